@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Release and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/setup.sh
+install_missing_packages
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j"$(nproc)"
+if [ -x build/release/app/korvant ]; then
+  exec build/release/app/korvant "$@"
+fi

@@ -1,0 +1,19 @@
+# Shared set-up of run.sh and test.sh: installs the Debian packages the
+# build and the tests need. Sourced, not run.
+PACKAGES="cmake g++ pkg-config libwxgtk3.2-dev libsndfile1-dev portaudio19-dev
+  zlib1g-dev xvfb xauth libgtest-dev libbenchmark-dev shared-mime-info
+  desktop-file-utils"
+
+install_missing_packages() {
+  local missing=""
+  for p in $PACKAGES; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+  done
+  [ -z "$missing" ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing:$missing"
+  $sudo apt-get update
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+}
