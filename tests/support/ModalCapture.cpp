@@ -6,9 +6,13 @@
 
 ModalCapture* ModalCapture::s_active = nullptr;
 
-ModalCapture::ModalCapture() : m_previous(s_active) { s_active = this; }
+ModalCapture::ModalCapture() : m_previous(s_active) {
+    s_active = this;
+}
 
-ModalCapture::~ModalCapture() { s_active = m_previous; }
+ModalCapture::~ModalCapture() {
+    s_active = m_previous;
+}
 
 int ModalCapture::Take(wxDialog* dialog) {
     CapturedDialog seen;
@@ -33,7 +37,7 @@ int ModalCapture::Take(wxDialog* dialog) {
 namespace {
 
 class RoutingHook : public wxModalDialogHook {
-protected:
+  protected:
     int Enter(wxDialog* dialog) override {
         if (ModalCapture* capture = ModalCapture::Active()) {
             return capture->Take(dialog);
@@ -49,4 +53,6 @@ RoutingHook g_hook;
 
 }  // namespace
 
-void InstallModalDialogHook() { g_hook.Register(); }
+void InstallModalDialogHook() {
+    g_hook.Register();
+}

@@ -18,7 +18,7 @@ struct CapturedDialog {
 // and answered with the next queued answer (wxID_OK when none is queued).
 // Outside its life a modal dialog is a test failure, answered wxID_CANCEL.
 class ModalCapture {
-public:
+  public:
     ModalCapture();
     ~ModalCapture();
     ModalCapture(const ModalCapture&) = delete;
@@ -33,7 +33,7 @@ public:
 
     static ModalCapture* Active() { return s_active; }
 
-private:
+  private:
     std::deque<int> m_answers;
     std::vector<CapturedDialog> m_dialogs;
     ModalCapture* m_previous;

@@ -1,7 +1,7 @@
 // The GUI test support itself: assertions fail tests, message boxes are
 // captured and answered, the event loop runs timers, pixels read back.
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>

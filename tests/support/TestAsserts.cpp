@@ -15,4 +15,6 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 
 }  // namespace
 
-void InstallAssertFailureHandler() { wxSetAssertHandler(FailOnAssert); }
+void InstallAssertFailureHandler() {
+    wxSetAssertHandler(FailOnAssert);
+}
