@@ -1,0 +1,103 @@
+#pragma once
+
+#include <wx/event.h>
+#include <wx/overlay.h>
+#include <wx/timer.h>
+
+#include <vector>
+
+#include "scrlBase.h"
+
+class Curve;
+class PlotFrame;
+class wxToolTip;
+
+// Posted to the pane's parent: the view scrolled or changed its virtual size
+// (integer: visible left edge as an offset into the plot rectangle), and a
+// range was selected with a Shift drag (range in rangeStart, rangeEnd).
+wxDECLARE_EVENT(wxEVT_PLOT_SCROLLED, wxCommandEvent);
+wxDECLARE_EVENT(wxEVT_PLOT_RANGE_SELECTED, wxCommandEvent);
+
+// The drawing area of a plot pane: paints the model of its owner pane and
+// turns mouse input into zooming, range selection, panning and tool-tips.
+class PlotView : public scrlBase {
+  public:
+    enum { kTimerId = 111 };
+    enum DragMode { kNoDrag = 0, kBandDrag = 1, kPanDrag = 2 };
+
+    PlotView();
+    PlotView(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+             const wxSize& size = wxDefaultSize, long style = 0);
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0);
+
+    void UpdateVirtualSize(int w, int h, bool refresh) override;
+    void Scroll(int x, int y, bool refresh) override;
+
+    // Draws the visible part of the plot into any surface of the client's size.
+    void DrawPlot(wxDC& dc);
+    void DrawCursor(int x);
+    void DrawBand(wxDC& dc);
+    void DrawCurves(wxDC& dc);
+    void DrawCurvesXY(wxDC& dc);
+    void ClearBand();
+
+    PlotFrame* owner;
+    int pressX;
+    int pressY;
+    int dragX;
+    int dragY;
+    int dragMode;
+    wxRect band;
+    wxTimer timer;
+    int autoScroll;
+    int penWidth;
+    wxOverlay overlay;
+
+  protected:
+    wxSize DoGetBestSize() const override;
+    void OnZoomChanged() override;
+
+  private:
+    void Init();
+    void PostScrolled();
+    void PostToParent(wxEventType type);
+    void SetTip(const wxString& text);
+    bool Zoomable() const;
+    void DrawGrid(wxDC& dc);
+    void DrawYGrid(wxDC& dc);
+    void DrawXGrid(wxDC& dc);
+    void DrawXLine(wxDC& dc, int c);
+    void DrawLevelAndMarkers(wxDC& dc);
+    void DrawCurveLine(wxDC& dc, const Curve& curve, std::vector<wxPoint>& points, bool spline);
+    void DrawInvertedLine(wxDC& dc, int c, int top, int bottom);
+    float CurveValue(float v, bool clamp) const;
+    int FirstIndexAtOrAfter(const Curve& curve, int column) const;
+    void EraseBand();
+    void SelectRange();
+    void ZoomToBand();
+    void UpdateBandX(int x);
+    void UpdateBandY(int y);
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMiddleDown(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnEnter(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    bool bandDrawn;  // the overlay holds a band on the screen
+    wxToolTip* tip;  // owned by the window once attached
+
+    wxDECLARE_DYNAMIC_CLASS(PlotView);
+    wxDECLARE_EVENT_TABLE();
+};
