@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <cmath>
@@ -824,7 +825,10 @@ void PlotFrame::LayoutChildren() {
 // ------------------------------------------------------------ header strip
 
 void PlotFrame::RefreshHeader(bool focusView) {
-    if (focusView && view) {
+    // Focus in a window that is not active would raise it, and before the
+    // window is realised the toolkit aborts.
+    auto* top = dynamic_cast<wxTopLevelWindowBase*>(wxGetTopLevelParent(this));
+    if (focusView && view && top && !top->IsBeingDeleted() && top->IsActive()) {
         view->SetFocus();
     }
     RefreshRect(wxRect(0, 0, GetClientSize().x, headerHeight + 1));
