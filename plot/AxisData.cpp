@@ -8,4 +8,5 @@ void AxisData::Clear() {
     DeleteTicEntries(labels);
     DeleteTicEntries(ticks);
     DeleteTicEntries(markers);
+    ++revision;
 }

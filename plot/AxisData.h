@@ -20,4 +20,7 @@ struct AxisData {
     TicList markers;
     bool logScale = false;
     wxString longestLabel;
+    // Bumped by every change of the lists through the pane, so that what is
+    // computed from them can be kept between repaints.
+    int revision = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
+#include <algorithm>
+
 #include "AxisThinning.h"
 #include "PlotFrame.h"
 
@@ -117,37 +119,59 @@ void AxisX::DrawAutoStep(wxDC& dc) {
     }
 }
 
+namespace {
+
+void KeepEvery(const TicList& list, int every, std::vector<const TicEntry*>& kept) {
+    kept.clear();
+    int skip = 0;
+    for (const TicEntry* entry : list) {
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        kept.push_back(entry);
+        skip = every - 1;
+    }
+}
+
+}  // namespace
+
+void AxisX::UpdateKept(int labelEvery, int tickEvery) {
+    // The thinning does not depend on the scroll position; walking long
+    // lists on every repaint would cost more than the drawing.
+    const AxisData& x = owner->xModel;
+    if (kept.revision == x.revision && kept.labelEvery == labelEvery &&
+        kept.tickEvery == tickEvery) {
+        return;
+    }
+    kept.revision = x.revision;
+    kept.labelEvery = labelEvery;
+    kept.tickEvery = tickEvery;
+    KeepEvery(x.labels, labelEvery, kept.labels);
+    KeepEvery(x.ticks, tickEvery, kept.ticks);
+}
+
 void AxisX::DrawLists(wxDC& dc) {
     const AxisData& x = owner->xModel;
     int width = owner->plotRect.width;
     int labelEvery =
         AxisThinning::XLabelEvery(dc.GetTextExtent(x.longestLabel).x, dc.GetTextExtent("0").x,
                                   static_cast<int>(x.labels.GetCount()), width);
+    int tickSkip = AxisThinning::XTickSkip(static_cast<int>(x.ticks.GetCount()), width);
+    UpdateKept(std::max(1, labelEvery), tickSkip + 1);
     bool valid;
-    int skip = 0;
-    for (const TicEntry* entry : x.labels) {
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
+    for (const TicEntry* entry : kept.labels) {
         int c = owner->ValueToX(0, entry->pos, valid);
         if (valid && Visible(c)) {
             DrawLabel(dc, c, entry->label);
         }
-        skip = labelEvery > 1 ? labelEvery - 1 : 0;
     }
-    int tickSkip = AxisThinning::XTickSkip(static_cast<int>(x.ticks.GetCount()), width);
     int right = scrollX + GetClientSize().x - 1;
-    skip = 0;
-    for (const TicEntry* entry : x.ticks) {
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
+    for (const TicEntry* entry : kept.ticks) {
         int c = owner->ValueToX(0, entry->pos, valid);
-        if (valid && c < right) {
+        // Ticks left of the view would only be clipped.
+        if (valid && c >= scrollX && c < right) {
             DrawTick(dc, c);
         }
-        skip = tickSkip;
     }
 }

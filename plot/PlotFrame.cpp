@@ -194,8 +194,9 @@ void PlotFrame::SetAxisRangeFloat(int axis, float min, float max, bool log) {
     m.floatRange = 1;
 }
 
-void PlotFrame::AddEntry(TicList& list, int pos, double value, const wxString& label,
-                         Curve* curve) {
+void PlotFrame::AddEntry(AxisData& model, TicList& list, int pos, double value,
+                         const wxString& label, Curve* curve) {
+    ++model.revision;
     TicEntry* entry = new TicEntry;
     entry->pos = pos;
     entry->value = value;
@@ -205,27 +206,27 @@ void PlotFrame::AddEntry(TicList& list, int pos, double value, const wxString& l
 }
 
 void PlotFrame::AddTickInt(int axis, int pos) {
-    AddEntry(Model(axis).ticks, pos, 0.0, wxString(), nullptr);
+    AddEntry(Model(axis), Model(axis).ticks, pos, 0.0, wxString(), nullptr);
 }
 
 void PlotFrame::AddTickFloat(int axis, float value) {
-    AddEntry(Model(axis).ticks, 0, value, wxString(), nullptr);
+    AddEntry(Model(axis), Model(axis).ticks, 0, value, wxString(), nullptr);
 }
 
 void PlotFrame::AddTickLabelInt(int axis, int pos, const wxString& text) {
     AxisData& m = Model(axis);
-    AddEntry(m.labels, pos, 0.0, text, nullptr);
+    AddEntry(m, m.labels, pos, 0.0, text, nullptr);
     if (axis == 0 && text.length() > m.longestLabel.length()) {
         m.longestLabel = text;
     }
 }
 
 void PlotFrame::AddTickLabelFloat(int axis, float value, const wxString& text) {
-    AddEntry(Model(axis).labels, 0, value, text, nullptr);
+    AddEntry(Model(axis), Model(axis).labels, 0, value, text, nullptr);
 }
 
 void PlotFrame::AddMarker(int axis, int pos, Curve* curve) {
-    AddEntry(Model(axis).markers, pos, 0.0, wxString(), curve);
+    AddEntry(Model(axis), Model(axis).markers, pos, 0.0, wxString(), curve);
 }
 
 void PlotFrame::ClearXTicks() {
@@ -337,6 +338,8 @@ Curve* PlotFrame::AddCurveXY(int count, int* xPositions, float* values, const wx
 void PlotFrame::DeleteMarkers() {
     DeleteTicEntries(xModel.markers);
     DeleteTicEntries(yModel.markers);
+    ++xModel.revision;
+    ++yModel.revision;
 }
 
 void PlotFrame::ClearCurves() {

@@ -194,7 +194,8 @@ class PlotFrame : public wxPanel {
     void CreateZoomButtons();
     void LayoutChildren();
     AxisData& Model(int axis) { return axis == 0 ? xModel : yModel; }
-    void AddEntry(TicList& list, int pos, double value, const wxString& label, Curve* curve);
+    void AddEntry(AxisData& model, TicList& list, int pos, double value, const wxString& label,
+                  Curve* curve);
     Curve* AppendCurve(Curve* curve, int lengthOverride);
     void DeleteMarkers();
     void ToggleCurve(Curve* curve);

@@ -262,19 +262,39 @@ void PlotView::DrawXGrid(wxDC& dc) {
             }
         }
     } else {
-        const TicList& list = x.ticks.IsEmpty() ? x.labels : x.ticks;
-        int last = -1;
-        for (const TicEntry* entry : list) {
-            int c = owner->ValueToX(0, entry->pos, valid);
-            if (last != -1 && std::abs(c - last) < owner->minXLabelDistance) {
-                continue;
-            }
-            if (valid && visible(c)) {
+        for (int c : ListGridColumns()) {
+            if (visible(c)) {
                 DrawXLine(dc, c);
             }
-            last = valid ? c : -1;
         }
     }
+}
+
+const std::vector<int>& PlotView::ListGridColumns() {
+    // The lines do not depend on the scroll position: panning and the
+    // playback reuse them.
+    const AxisData& x = owner->xModel;
+    const TicList& list = x.ticks.IsEmpty() ? x.labels : x.ticks;
+    ListGridKey key{&list,  x.revision, list.GetCount(), owner->plotRect,
+                    x.minI, x.maxI,     x.logScale,      owner->minXLabelDistance};
+    if (key == gridKey) {
+        return gridColumns;
+    }
+    gridKey = key;
+    gridColumns.clear();
+    int last = -1;
+    for (const TicEntry* entry : list) {
+        bool valid;
+        int c = owner->ValueToX(0, entry->pos, valid);
+        if (last != -1 && std::abs(c - last) < owner->minXLabelDistance) {
+            continue;
+        }
+        if (valid) {
+            gridColumns.push_back(c);
+        }
+        last = valid ? c : -1;
+    }
+    return gridColumns;
 }
 
 void PlotView::DrawLevelAndMarkers(wxDC& dc) {
@@ -310,10 +330,10 @@ float PlotView::CurveValue(float v, bool clamp) const {
     return v;
 }
 
-int PlotView::FirstIndexAtOrAfter(const Curve& curve, int column) const {
+int PlotView::FirstIndexAtOrAfter(const Curve& curve, int column, int from) const {
     // Columns grow with the index, so a binary search finds the first point
     // at or right of a column; points beyond the x range count as right of it.
-    int low = 0;
+    int low = from;
     int high = curve.count;
     while (low < high) {
         int mid = low + (high - low) / 2;
@@ -331,6 +351,74 @@ int PlotView::FirstIndexAtOrAfter(const Curve& curve, int column) const {
     return low;
 }
 
+int PlotView::CurveRow(const Curve& curve, int index) const {
+    bool valid;
+    return owner->ValueToY(1, CurveValue(curve.values[index], true), valid);
+}
+
+int PlotView::CurveColumn(const Curve& curve, int index, bool& valid) const {
+    long long value = static_cast<long long>(index) * curve.Step();
+    if (value > owner->xModel.maxI) {
+        valid = false;
+        return -1;
+    }
+    return owner->ValueToX(0, static_cast<int>(value), valid);
+}
+
+void PlotView::CollectPoints(const Curve& curve, int first, int end,
+                             std::vector<wxPoint>& points) const {
+    for (int i = first; i < end; ++i) {
+        bool valid;
+        int x = CurveColumn(curve, i, valid);
+        if (valid && !std::isnan(CurveValue(curve.values[i], true))) {
+            points.emplace_back(x, CurveRow(curve, i));
+        }
+    }
+}
+
+void PlotView::CollectColumns(const Curve& curve, int first, int end,
+                              std::vector<wxPoint>& points) const {
+    // Per column only the first, lowest, highest and last value reach the
+    // clamping and the pixel conversion, which keep the order of values.
+    ColumnReducer reducer(points);
+    int i = first;
+    while (i < end) {
+        bool valid;
+        int x = CurveColumn(curve, i, valid);
+        if (!valid) {
+            break;  // beyond the x range, and so is every later point
+        }
+        int next = std::max(i + 1, std::min(end, FirstIndexAtOrAfter(curve, x + 1, i)));
+        int firstIndex = -1, lastIndex = -1, lowIndex = -1, highIndex = -1;
+        float low = 0, high = 0;
+        for (int k = i; k < next; ++k) {
+            float v = owner->linearToDb ? CurveValue(curve.values[k], false) : curve.values[k];
+            if (v != v) {
+                continue;  // NaN
+            }
+            if (firstIndex == -1) {
+                firstIndex = lowIndex = highIndex = k;
+                low = high = v;
+            } else if (v < low) {
+                low = v;
+                lowIndex = k;
+            } else if (v > high) {
+                high = v;
+                highIndex = k;
+            }
+            lastIndex = k;
+        }
+        if (firstIndex != -1) {
+            reducer.Add(x, CurveRow(curve, firstIndex));
+            reducer.Add(x, CurveRow(curve, std::min(lowIndex, highIndex)));
+            reducer.Add(x, CurveRow(curve, std::max(lowIndex, highIndex)));
+            reducer.Add(x, CurveRow(curve, lastIndex));
+        }
+        i = next;
+    }
+    reducer.Finish();
+}
+
 void PlotView::DrawCurves(wxDC& dc) {
     int cw = GetClientSize().x;
     int rightEdge = scrollX + cw - 1;
@@ -343,30 +431,15 @@ void PlotView::DrawCurves(wxDC& dc) {
         }
         // Each curve is read within its own length, from one point before the
         // first visible column to the first point beyond the last one.
-        int first = std::max(0, FirstIndexAtOrAfter(*curve, scrollX) - 1);
-        int end = std::min(curve->count, FirstIndexAtOrAfter(*curve, rightEdge + 1) + 1);
+        int first = std::max(0, FirstIndexAtOrAfter(*curve, scrollX, 0) - 1);
+        int end = std::min(curve->count, FirstIndexAtOrAfter(*curve, rightEdge + 1, first) + 1);
         bool dense = end - first > cw;
         points.clear();
-        ColumnReducer reducer(points);
-        for (int i = first; i < end; ++i) {
-            float v = curve->values[i];
-            if (std::isnan(v)) {
-                continue;
-            }
-            bool valid;
-            int x = owner->ValueToX(0, static_cast<int>(static_cast<long long>(i) * curve->Step()),
-                                    valid);
-            if (!valid) {
-                continue;
-            }
-            int y = owner->ValueToY(1, CurveValue(v, true), valid);
-            if (dense) {
-                reducer.Add(x, y);
-            } else {
-                points.emplace_back(x, y);
-            }
+        if (dense) {
+            CollectColumns(*curve, first, end, points);
+        } else {
+            CollectPoints(*curve, first, end, points);
         }
-        reducer.Finish();
         if (marks && !dense) {
             dc.SetPen(wxPen(owner->markColour, 1, wxPENSTYLE_SOLID));
             dc.SetBrush(wxBrush(owner->markColour));
@@ -435,7 +508,11 @@ void PlotView::DrawCurveLine(wxDC& dc, const Curve& curve, std::vector<wxPoint>&
     if (points.size() < 2) {
         return;
     }
-    dc.SetPen(wxPen(curve.colour, penWidth, wxPENSTYLE_SOLID));
+    // Round joins and caps cost the stroker more than the rest of the paint.
+    wxPen pen(curve.colour, penWidth, wxPENSTYLE_SOLID);
+    pen.SetJoin(wxJOIN_BEVEL);
+    pen.SetCap(wxCAP_BUTT);
+    dc.SetPen(pen);
     int n = static_cast<int>(points.size());
     if (spline && n >= 3) {
         dc.DrawSpline(n, points.data());

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "TicList.h"
 #include "scrlBase.h"
 
 class Curve;
@@ -73,7 +74,11 @@ class PlotView : public scrlBase {
     void DrawCurveLine(wxDC& dc, const Curve& curve, std::vector<wxPoint>& points, bool spline);
     void DrawInvertedLine(wxDC& dc, int c, int top, int bottom);
     float CurveValue(float v, bool clamp) const;
-    int FirstIndexAtOrAfter(const Curve& curve, int column) const;
+    int FirstIndexAtOrAfter(const Curve& curve, int column, int from) const;
+    int CurveColumn(const Curve& curve, int index, bool& valid) const;
+    int CurveRow(const Curve& curve, int index) const;
+    void CollectPoints(const Curve& curve, int first, int end, std::vector<wxPoint>& points) const;
+    void CollectColumns(const Curve& curve, int first, int end, std::vector<wxPoint>& points) const;
     void EraseBand();
     void SelectRange();
     void ZoomToBand();
@@ -95,6 +100,26 @@ class PlotView : public scrlBase {
     void OnLeave(wxMouseEvent& event);
     void OnTimer(wxTimerEvent& event);
 
+    // What the grid lines from the x lists were computed from.
+    struct ListGridKey {
+        const TicList* list = nullptr;
+        int revision = -1;
+        std::size_t count = 0;
+        wxRect plotRect;
+        int minI = 0;
+        int maxI = 0;
+        bool logScale = false;
+        int minDistance = 0;
+        bool operator==(const ListGridKey& o) const {
+            return list == o.list && revision == o.revision && count == o.count &&
+                   plotRect == o.plotRect && minI == o.minI && maxI == o.maxI &&
+                   logScale == o.logScale && minDistance == o.minDistance;
+        }
+    };
+    const std::vector<int>& ListGridColumns();
+
+    ListGridKey gridKey;
+    std::vector<int> gridColumns;
     bool bandDrawn;  // the overlay holds a band on the screen
     wxToolTip* tip;  // owned by the window once attached
 

@@ -101,7 +101,10 @@ wxImage DrawEveryPoint(PlotFrame* pane, const std::vector<float>& values) {
             break;
         }
     }
-    dc.SetPen(wxPen(*wxRED, 1));
+    wxPen pen(*wxRED, 1);  // the curves' pen
+    pen.SetJoin(wxJOIN_BEVEL);
+    pen.SetCap(wxCAP_BUTT);
+    dc.SetPen(pen);
     dc.DrawLines(static_cast<int>(points.size()), points.data());
     return GrabScreen(view);
 }
