@@ -151,6 +151,44 @@ TEST_F(PlotDraw, PointMarksOnlyWhereUnitsAreWideEnough) {
     EXPECT_EQ(CountColumnsWith(Shot(), IsBlack), 0);
 }
 
+TEST_F(PlotDraw, SparsePointsOfASmoothPaneAreJoinedBySpline) {
+    Make();
+    values = {-80.0f, -20.0f, -80.0f, -20.0f, -80.0f, -20.0f};
+    AddData(values);
+    pane->pointMarks = false;
+    auto topRow = [&](const wxImage& image, int x) {
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            if (IsRed(image, x, y)) {
+                return y;
+            }
+        }
+        return -1;
+    };
+    wxImage lines = Shot();
+    pane->smooth = true;
+    wxImage spline = Shot();
+    int peak = Column(3);
+    EXPECT_EQ(topRow(lines, peak), Row(-20.0f));
+    // The spline rounds the peak off, but stays between the points' rows.
+    EXPECT_GT(topRow(spline, peak), Row(-20.0f) + 3);
+    EXPECT_LT(topRow(spline, peak), Row(-50.0f));
+}
+
+TEST_F(PlotDraw, CurvesWithXPositions) {
+    Make();
+    pane->SetAxisRangeInt(0, 0, 100, false);
+    int xs[4] = {0, 10, 60, 100};
+    float ys[4] = {-10.0f, -50.0f, -50.0f, std::nanf("")};
+    pane->AddCurveXY(4, xs, ys, "xy", *wxRED);
+    wxImage image = Shot();
+    EXPECT_TRUE(IsRed(image, Column(30), Row(-50.0f)));   // flat from 10 to 60
+    EXPECT_FALSE(IsRed(image, Column(80), Row(-50.0f)));  // NaN left out
+    pane->smooth = true;
+    image = Shot();
+    EXPECT_TRUE(IsRed(image, Column(30), Row(-50.0f)));
+    pane->ClearCurves();
+}
+
 TEST_F(PlotDraw, NonFiniteValuesAndDbConversion) {
     Make();
     const float inf = std::numeric_limits<float>::infinity();

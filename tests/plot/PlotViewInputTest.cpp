@@ -59,6 +59,47 @@ TEST_F(PlotInput, BandOfThreePixelsZoomsTwoDoesNot) {
     EXPECT_DOUBLE_EQ(view->zoomX, 500.0);
 }
 
+TEST_F(PlotInput, BandIsDrawnOverTheViewAndLeavesNoTrace) {
+    Make();
+    CaptureWindow(view);
+    wxImage before = GrabScreen(view);
+    auto changed = [&](const wxImage& now, int x) {
+        for (int y = 0; y < now.GetHeight(); ++y) {
+            if (now.GetRed(x, y) != before.GetRed(x, y)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    Mouse(wxEVT_LEFT_DOWN, 100, 100);
+    Mouse(wxEVT_MOTION, 300, 100);
+    PumpFor(30);
+    wxImage during = GrabScreen(view);
+    EXPECT_TRUE(changed(during, 100));  // the band's dotted edges
+    EXPECT_TRUE(changed(during, 300));
+    Mouse(wxEVT_MOTION, 200, 100);  // moving it restores what it covered
+    PumpFor(30);
+    during = GrabScreen(view);
+    EXPECT_FALSE(changed(during, 300));
+    EXPECT_TRUE(changed(during, 200));
+    Mouse(wxEVT_MOTION, 101, 100);  // too small to zoom
+    Mouse(wxEVT_LEFT_UP, 101, 100);
+    PumpFor(50);
+    wxImage after = GrabScreen(view);
+    EXPECT_EQ(view->zoomX, 1.0);
+    EXPECT_FALSE(changed(after, 100));
+    EXPECT_FALSE(changed(after, 101));
+}
+
+TEST_F(PlotInput, PressDuringAPanDoesNotCaptureTwice) {
+    Make();
+    Mouse(wxEVT_RIGHT_DOWN, 300, 100);
+    Mouse(wxEVT_LEFT_DOWN, 310, 100);
+    Mouse(wxEVT_LEFT_UP, 310, 100);
+    Mouse(wxEVT_RIGHT_UP, 310, 100);
+    EXPECT_FALSE(view->HasCapture());
+}
+
 TEST_F(PlotInput, BandZoomsVerticallyWhenAsked) {
     Make();
     pane->yDragZoom = true;
