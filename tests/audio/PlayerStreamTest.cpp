@@ -152,9 +152,16 @@ TEST_F(PlayerStream, PlayDuringPlayReplacesTheRunningStream) {
     EXPECT_EQ(target->Count(wxEVT_AUDIOPORT_FINISHED), 1);
     player->Stop();
 
-    const std::vector<float> played = PacedAtLeast(4 * 4096 * 2);
-    const size_t second = FindFrame(played, 2, 20000, 0);
-    ASSERT_LT(second, played.size());
+    // The reader may still be draining the pipe.
+    std::vector<float> played;
+    size_t second = 0;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            played = AfterLeadIn(devices.Paced());
+            second = FindFrame(played, 2, 20000, 0);
+            return second + 4096 * 2 <= played.size();
+        },
+        5000));
     ExpectRange(played, second, 2, 20000, 4096, 1.0f);
     EXPECT_TRUE(dialogs.Dialogs().empty());
 }

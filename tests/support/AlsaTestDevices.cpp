@@ -30,7 +30,8 @@ AlsaTestDevices::AlsaTestDevices() {
     wxMkdir(m_dir);
     m_capturePath = m_dir + "/captured.raw";
     m_pipePath = m_dir + "/paced.raw";
-    mkfifo(m_pipePath.fn_str(), 0600);
+    m_pipeFile = m_pipePath.fn_str().data();
+    mkfifo(m_pipeFile.c_str(), 0600);
     wxFFile rc(m_dir + "/.asoundrc", "w");
     rc.Write(
         wxString::Format("pcm.%s { type asym playback.pcm { type null } }\n"
@@ -49,7 +50,7 @@ AlsaTestDevices::~AlsaTestDevices() {
     m_stopping = true;
     // A reader waiting for the next writer is released by one that writes
     // nothing.
-    int fd = open(m_pipePath.fn_str(), O_WRONLY | O_NONBLOCK);
+    int fd = open(m_pipeFile.c_str(), O_WRONLY | O_NONBLOCK);
     if (fd >= 0) {
         close(fd);
     }
@@ -94,7 +95,7 @@ void AlsaTestDevices::DrainPipe() {
     char bytes[chunk];
     while (!m_stopping) {
         // Blocks until a stream opens the device.
-        int fd = open(m_pipePath.fn_str(), O_RDONLY);
+        int fd = open(m_pipeFile.c_str(), O_RDONLY);
         if (fd < 0) {
             return;
         }

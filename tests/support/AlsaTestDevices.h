@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,8 @@ class AlsaTestDevices {
     wxString m_dir;
     wxString m_capturePath;
     wxString m_pipePath;
+    // Narrow once: wxString's conversion cache is not for two threads.
+    std::string m_pipeFile;
     std::atomic<std::size_t> m_pace{352800};  // 44.1 kHz stereo float
     std::atomic<bool> m_stopping{false};
     mutable std::mutex m_lock;
