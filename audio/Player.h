@@ -14,8 +14,10 @@ class wxWindow;
 class PlayerEventRelay;
 
 // Plays a frame range of an audio file through PortAudio and reports to
-// `target` by wxAudioPortEvent. Every operation runs on the GUI thread; the
-// stream callback shares only the atomics below with it.
+// `target` by wxAudioPortEvent. Every operation runs on the GUI thread. The
+// stream callback shares the atomics below with it; `file`, `fileInfo` and
+// `buffer` are the callback's while a stream is open, so the owner changes
+// them only after Stop (and asks for the back-to-start seek by BackToStart).
 class Player {
   public:
     Player();

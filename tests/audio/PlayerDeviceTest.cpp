@@ -177,3 +177,28 @@ TEST_F(PlayerDevices, InputStreamReplacesPlaybackAndReportsFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerInitialisation, FailureIsReportedAndTheListsStayEmpty) {
+    AlsaTestDevices devices(AlsaTestDevices::kBroken);
+    ModalCapture dialogs;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    auto* choice = new wxChoice(frame, wxID_ANY);
+    {
+        Player player;
+        player.target = frame;
+        EXPECT_EQ(player.Initialize(), -1);
+        EXPECT_FALSE(player.initialised);
+        player.FillHostApiChoice(choice);
+        EXPECT_EQ(choice->GetCount(), 0u);
+        EXPECT_FALSE(player.OpenInputStream());
+    }
+    ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+    EXPECT_EQ(dialogs.Dialogs()[0].message, "Audio initialisation failed !");
+    EXPECT_EQ(dialogs.Dialogs()[0].caption, "Error");
+    EXPECT_TRUE(dialogs.Dialogs()[0].style & wxICON_ERROR);
+    frame->Destroy();
+}
+
+}  // namespace

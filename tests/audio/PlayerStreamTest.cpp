@@ -287,6 +287,18 @@ TEST_F(PlayerStream, OwnerCanGoAwayAfterClosingThePlayer) {
     EXPECT_TRUE(target->seen.empty());
 }
 
+TEST_F(PlayerStream, APlayerThatNeverStartedTheLibraryLeavesItRunning) {
+    devices.SetPace(20 * kBytesPerSecond);
+    UseDevice(AlsaTestDevices::kPaced);
+    player->end = 100000;
+    player->loop = true;
+    ASSERT_EQ(player->Play(WritePatternWav(dir, 2, 20000)), 0);
+    { Player unused; }
+    EXPECT_GT(Pa_GetDeviceCount(), 0);
+    const int seen = target->Count(wxEVT_AUDIOPORT_POSITION);
+    EXPECT_TRUE(WaitForPositions(seen + 3));
+}
+
 TEST_F(PlayerStream, DestroyingThePlayerStopsItsStream) {
     devices.SetPace(20 * kBytesPerSecond);
     UseDevice(AlsaTestDevices::kPaced);

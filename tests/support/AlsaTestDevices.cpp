@@ -23,7 +23,7 @@ std::vector<float> ToSamples(const std::vector<char>& bytes) {
 
 }  // namespace
 
-AlsaTestDevices::AlsaTestDevices() {
+AlsaTestDevices::AlsaTestDevices(Config config) {
     m_hadHome = wxGetEnv("HOME", &m_previousHome);
     m_dir = wxFileName::CreateTempFileName("korvant-alsa");
     wxRemoveFile(m_dir);
@@ -41,6 +41,9 @@ AlsaTestDevices::AlsaTestDevices() {
                          "pcm.%s { type asym playback.pcm { type file slave.pcm { type null } "
                          "file \"%s\" format \"raw\" } }\n",
                          kPlay, kDuplex, kCapture, m_capturePath, kPaced, m_pipePath));
+    if (config == kBroken) {
+        rc.Write("pcm.unfinished { type asym\n");
+    }
     rc.Close();
     wxSetEnv("HOME", m_dir);
     m_reader = std::thread(&AlsaTestDevices::DrainPipe, this);

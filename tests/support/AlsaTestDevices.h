@@ -31,7 +31,11 @@ class AlsaTestDevices {
     static constexpr const char* kCapture = "korvant_capture";
     static constexpr const char* kPaced = "korvant_paced";
 
-    AlsaTestDevices();
+    // kBroken writes a configuration ALSA cannot parse, so that starting
+    // the audio library fails.
+    enum Config { kWorking, kBroken };
+
+    explicit AlsaTestDevices(Config config = kWorking);
     ~AlsaTestDevices();
     AlsaTestDevices(const AlsaTestDevices&) = delete;
     AlsaTestDevices& operator=(const AlsaTestDevices&) = delete;
