@@ -54,6 +54,9 @@ void EventRecorder::OnPosition(wxAudioPortEvent& event) {
 void EventRecorder::OnFinished(wxAudioPortEvent& event) {
     EXPECT_EQ(event.GetId(), 0);
     seen.push_back({event.GetEventType(), m_player.framesLeft});
+    if (onFinished) {
+        onFinished();
+    }
 }
 
 PlayerFixture::PlayerFixture() {

@@ -34,6 +34,8 @@ class EventRecorder : public wxFrame {
     std::vector<SeenEvent> seen;
     // Runs on each position event after it was recorded.
     std::function<void()> onPosition;
+    // Runs on the finished event after it was recorded.
+    std::function<void()> onFinished;
 
     int Count(wxEventType type) const;
 

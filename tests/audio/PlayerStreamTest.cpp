@@ -224,6 +224,30 @@ TEST_F(PlayerStream, StopEndsPlaybackMidRange) {
     EXPECT_EQ(player->buffer, nullptr);
 }
 
+// As the main window does: its handlers stop, replay and close the player
+// while the callback keeps posting.
+TEST_F(PlayerStream, HandlersCanStopAndReplay) {
+    devices.SetPace(20 * kBytesPerSecond);
+    UseDevice(AlsaTestDevices::kPaced);
+    const wxString path = WritePatternWav(dir, 2, 20000);
+    player->end = 441000;
+    target->onPosition = [&] {
+        if (target->Count(wxEVT_AUDIOPORT_POSITION) == 3) {
+            EXPECT_TRUE(player->Stop());
+            player->end = 5000;
+            EXPECT_EQ(player->Play(path), 0);
+        }
+    };
+    target->onFinished = [&] { player->Close(); };
+    ASSERT_EQ(player->Play(path), 0);
+    ASSERT_TRUE(WaitForFinished());
+    PumpFor(50);
+    EXPECT_EQ(player->stream, nullptr);
+    EXPECT_EQ(player->file, nullptr);
+    EXPECT_EQ(target->Count(wxEVT_AUDIOPORT_POSITION), 5);
+    EXPECT_EQ(target->Count(wxEVT_AUDIOPORT_FINISHED), 1);
+}
+
 TEST_F(PlayerStream, BackToStartRestartsTheRangeWhilePlaying) {
     devices.SetPace(4 * kBytesPerSecond);
     UseDevice(AlsaTestDevices::kPaced);
