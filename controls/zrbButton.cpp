@@ -400,7 +400,7 @@ void zrbButton::OnLeftDown(wxMouseEvent& event) {
     } else if (!HasFocus()) {
         SetFocus();
     }
-    if (!hitRegion.Contains(event.GetPosition())) {
+    if (hitRegion.Contains(event.GetPosition()) != wxInRegion) {
         return;
     }
     if (!HasCapture()) {
@@ -414,6 +414,9 @@ void zrbButton::OnLeftDown(wxMouseEvent& event) {
     if (autoRepeat) {
         Press();
     } else if (clickOnPress) {
+        // The press is the click: a toggle button flips now, as no release
+        // completes this click.
+        Flip();
         SendClickEvent();
         if (HasCapture()) {
             ReleaseMouse();
@@ -475,13 +478,7 @@ void zrbButton::OnLeftUp(wxMouseEvent& event) {
     }
     if (hitRegion.Contains(event.GetPosition()) == wxInRegion) {
         if (pressed) {
-            if (toggle) {
-                if (group == -1) {
-                    value = !value;
-                } else {
-                    SelectInGroup();
-                }
-            }
+            Flip();
             if (!autoRepeat) {
                 SendClickEvent();
             }
@@ -606,13 +603,7 @@ void zrbButton::OnKeyDown(wxKeyEvent& event) {
         nav.SetDirection(!event.ShiftDown());
         GetParent()->GetEventHandler()->AddPendingEvent(nav);
     } else if (event.GetKeyCode() == WXK_SPACE) {
-        if (toggle) {
-            if (group == -1) {
-                value = !value;
-            } else {
-                SelectInGroup();
-            }
-        }
+        Flip();
         SendClickEvent();
         wxClientDC dc(this);
         if (toggle && !value) {
@@ -702,6 +693,17 @@ void zrbButton::Unregister() {
     }
     groupParent = nullptr;
     groupId = -1;
+}
+
+void zrbButton::Flip() {
+    if (!toggle) {
+        return;
+    }
+    if (group == -1) {
+        value = !value;
+    } else {
+        SelectInGroup();
+    }
 }
 
 void zrbButton::SelectInGroup() {

@@ -5,8 +5,11 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <memory>
+
 #include "ControlHelpers.h"
 #include "zrbButton.h"
+#include "zrbFader.h"
 
 namespace {
 
@@ -106,6 +109,15 @@ TEST_F(ChildColours, ClassInfoByType) {
     EXPECT_EQ(GetControlClassInfo(2), wxCLASSINFO(wxOwnerDrawnComboBox));
     EXPECT_EQ(GetControlClassInfo(3), nullptr);
     EXPECT_EQ(GetControlClassInfo(-1), nullptr);
+    // The controls are made by name through their class information.
+    for (const wxClassInfo* linked :
+         {wxCLASSINFO(zrbButton), wxCLASSINFO(zrbFader), wxCLASSINFO(wxzrbFaderEvent)}) {
+        const wxString name = linked->GetClassName();
+        const wxClassInfo* info = wxClassInfo::FindClass(name);
+        ASSERT_EQ(info, linked) << name;
+        std::unique_ptr<wxObject> made(info->CreateObject());
+        EXPECT_NE(made, nullptr) << name;
+    }
 }
 
 TEST_F(ChildColours, ByTypeOnlyDirectChildren) {

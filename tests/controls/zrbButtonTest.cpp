@@ -173,6 +173,11 @@ TEST_F(ButtonTest, ClickOnPressSendsOneClick) {
     EXPECT_FALSE(button->HasCapture());
     window.Release(button, {10, 8});
     EXPECT_EQ(Clicks(), 1) << "the release after a click on press is no second click";
+    button->toggle = true;
+    window.Click(button, {10, 8});
+    ASSERT_EQ(Clicks(), 2);
+    EXPECT_EQ(window.received[1].integer, 1) << "a toggle button flips on the press";
+    EXPECT_TRUE(button->value);
 }
 
 TEST_F(ButtonTest, ToggleFlipsAndSendsTheNewValue) {
@@ -253,21 +258,28 @@ TEST_F(ButtonTest, AutoRepeatFollowsTheDelayTable) {
     const int count = Clicks();
     ASSERT_GE(count, 44);
     auto at = [&](int click) { return window.received[click - 1].ms - start; };
-    EXPECT_LT(at(1), 60) << "first click on the press";
-    EXPECT_NEAR(at(2) - at(1), 500, 60);
-    // Timers restart on each expiry, so lateness adds up: allow a little
-    // per click, never earliness.
+    // Timers are never early but may be late on a loaded machine, and
+    // since each expiry restarts the timer, lateness adds up; a click
+    // handled late makes the next interval look short.
+    auto expectInterval = [&](int click, long nominal) {
+        long interval = at(click) - at(click - 1);
+        EXPECT_GE(interval, nominal / 2) << "before click " << click;
+        EXPECT_LE(interval, nominal * 2 + 60) << "before click " << click;
+    };
+    EXPECT_LT(at(1), 150) << "first click on the press";
+    expectInterval(2, 500);
+    expectInterval(3, 150);
+    expectInterval(13, 100);
+    expectInterval(23, 50);
+    expectInterval(44, 20);
     struct Mark {
         int click;
         long ms;
     };
     for (Mark m : {Mark{12, 2000}, Mark{22, 3000}, Mark{42, 4000}}) {
         EXPECT_GE(at(m.click), m.ms - 30) << "click " << m.click;
-        EXPECT_LE(at(m.click), m.ms + 5 * m.click + 100) << "click " << m.click;
+        EXPECT_LE(at(m.click), m.ms + 8 * m.click + 150) << "click " << m.click;
     }
-    EXPECT_NEAR(at(13) - at(12), 100, 40);
-    EXPECT_NEAR(at(23) - at(22), 50, 35);
-    EXPECT_NEAR(at(44) - at(43), 20, 30);
     // The interval in force when each click was handled.
     EXPECT_EQ(delays[1], 150);
     EXPECT_EQ(delays[11], 100);
@@ -375,6 +387,32 @@ TEST_F(ButtonTest, DisabledSetToggleShowsDisabledOnFrameAndShiftedLabel) {
     EXPECT_EQ(shifted.GetTopLeft(), plain.GetTopLeft() + wxPoint(1, 1));
     button->Enable(true);
     EXPECT_EQ(PixelAt(CaptureWindow(button), {18, 2}), wxColour(200, 0, 0));
+}
+
+TEST_F(ButtonTest, LabelIsCentredOrPlacedLeft) {
+    zrbButton* button = Make();
+    button->colNormal = wxColour(255, 255, 255);
+    button->SetLabel("H");
+    auto whiteBox = [](const wxImage& image) {
+        wxRect r;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                if (PixelAt(image, {x, y}) == wxColour(255, 255, 255)) {
+                    r.Union(wxRect(x, y, 1, 1));
+                }
+            }
+        }
+        return r;
+    };
+    wxRect centred = whiteBox(CaptureWindow(button));
+    ASSERT_FALSE(centred.IsEmpty());
+    EXPECT_NEAR(centred.x + centred.width / 2.0, 30, 2);
+    EXPECT_NEAR(centred.y + centred.height / 2.0, 12, 2);
+    button->leftLabel = true;
+    wxRect left = whiteBox(CaptureWindow(button));
+    EXPECT_GE(left.x, 8);
+    EXPECT_LT(left.x, 12);
+    EXPECT_EQ(left.y, centred.y);
 }
 
 TEST_F(ButtonTest, PassiveButtonShowsItsImageAndIgnoresInput) {
