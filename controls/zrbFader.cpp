@@ -32,6 +32,7 @@ wxBEGIN_EVENT_TABLE(zrbFader, wxControl)
     EVT_LEFT_DCLICK(zrbFader::OnLeftDown)
     EVT_LEFT_UP(zrbFader::OnLeftUp)
     EVT_KEY_DOWN(zrbFader::OnKeyDown)
+    EVT_MOUSEWHEEL(zrbFader::OnWheel)
     EVT_PAINT(zrbFader::OnPaint)
     EVT_SET_FOCUS(zrbFader::OnFocus)
     EVT_KILL_FOCUS(zrbFader::OnFocus)
@@ -291,14 +292,28 @@ void zrbFader::SendChangeEvent(float v) {
     }
 }
 
+// One arrow-key step up or down, in dB in the dB scales.
+void zrbFader::Step(bool up, bool fine) {
+    const float amount = (fine ? fineStep : step) * (up ? 1 : -1);
+    const float next = scaleMode == 0 ? value + amount : DbToValue(GetValueDb() + amount);
+    value = up ? std::min(next, maxValue) : std::max(next, minValue);
+    SetValueAndNotify(value);
+    Refresh();
+}
+
+// The wheel moves the fader like the arrow keys, one step per notch.
+void zrbFader::OnWheel(wxMouseEvent& event) {
+    const int delta = std::max(event.GetWheelDelta(), 1);
+    const int notches = std::clamp(std::abs(event.GetWheelRotation()) / delta, 1, 20);
+    for (int i = 0; i < notches; ++i) {
+        Step(event.GetWheelRotation() > 0, event.ShiftDown());
+    }
+}
+
 void zrbFader::OnKeyDown(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     if (code == WXK_UP || code == WXK_DOWN) {
-        const float amount = (event.ShiftDown() ? fineStep : step) * (code == WXK_UP ? 1 : -1);
-        float next = scaleMode == 0 ? value + amount : DbToValue(GetValueDb() + amount);
-        value = code == WXK_UP ? std::min(next, maxValue) : std::max(next, minValue);
-        SetValueAndNotify(value);
-        Refresh();
+        Step(code == WXK_UP, event.ShiftDown());
     } else if (code == WXK_TAB) {
         wxNavigationKeyEvent nav;
         nav.SetEventObject(this);

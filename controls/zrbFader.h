@@ -92,6 +92,7 @@ class zrbFader : public wxControl {
     void PlaceValue();
     float PixelToValue(int y) const;
     void SendChangeEvent(float v);
+    void Step(bool up, bool fine);
     void ShowGroupMenu(const wxPoint& at);
     void DrawScale(wxDC& dc);
     void DrawFocus(wxDC& dc);
@@ -100,6 +101,7 @@ class zrbFader : public wxControl {
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnWheel(wxMouseEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnFocus(wxFocusEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);

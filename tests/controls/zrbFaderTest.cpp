@@ -169,6 +169,27 @@ TEST_F(FaderTest, ArrowKeysStepInDecibels) {
     EXPECT_EQ(changes.size(), 2u) << "nothing below the bottom";
 }
 
+TEST_F(FaderTest, WheelStepsLikeTheArrowKeys) {
+    zrbFader* fader = MakeVolume();
+    auto wheel = [&](int rotation, bool shift) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.SetEventObject(fader);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.m_shiftDown = shift;
+        fader->GetEventHandler()->ProcessEvent(event);
+        PumpFor(20);
+    };
+    wheel(120, false);
+    EXPECT_NEAR(fader->GetValueDb(), 1.0f, 1e-4);
+    wheel(-240, false);
+    EXPECT_NEAR(fader->GetValueDb(), -1.0f, 1e-4);
+    wheel(-120, true);
+    EXPECT_NEAR(fader->GetValueDb(), -1.1f, 1e-4);
+    ASSERT_EQ(changes.size(), 4u);
+    EXPECT_NEAR(changes.back().db, -1.1f, 1e-4);
+}
+
 TEST_F(FaderTest, ArrowKeysStepLinearlyInModeZero) {
     zrbFader* fader = Make();
     fader->SetValue(0.5f, false, false);
