@@ -341,7 +341,7 @@ TEST_F(FaderTest, ContextMenuPopsUpOnlyWithGroups) {
         e.Skip();
     });
     wxTimer dismiss;
-    dismiss.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    dismiss.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
         wxUIActionSimulator sim;
         sim.Char(WXK_ESCAPE);
     });
@@ -354,6 +354,23 @@ TEST_F(FaderTest, ContextMenuPopsUpOnlyWithGroups) {
     fader->GetEventHandler()->ProcessEvent(menuKey);
     dismiss.Stop();
     EXPECT_EQ(opened, 1);
+    EXPECT_EQ(fader->group, 0);
+
+    // Choosing "Group 2" with the keys: past "No group" and "Group 1".
+    wxTimer choose;
+    choose.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxUIActionSimulator sim;
+        for (int i = 0; i < 3; ++i) {
+            sim.Char(WXK_DOWN);
+        }
+        sim.Char(WXK_RETURN);
+    });
+    choose.StartOnce(300);
+    fader->GetEventHandler()->ProcessEvent(menuKey);
+    PumpFor(50);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(fader->group, 2);
+    EXPECT_EQ(fader->knob->groupColour, wxColour(0, 255, 0));
 }
 
 TEST_F(FaderTest, TrackScaleAndInvertedFocusFrameAreDrawn) {
