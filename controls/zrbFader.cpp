@@ -153,6 +153,9 @@ int zrbFader::ValueToPixel(float v) const {
     // An empty range puts every value at the bottom.
     const long double fraction = range > 0 ? (v - static_cast<long double>(minValue)) / range : 0;
     const long double y = std::trunc((1 - fraction) * track.height) + track.y;
+    if (std::isnan(y)) {
+        return track.y + track.height;
+    }
     return static_cast<int>(std::clamp<long double>(y, -1e6L, 1e6L));
 }
 
@@ -281,7 +284,10 @@ void zrbFader::SendChangeEvent(float v) {
         event.dbChange = db - previousDb;
     }
     event.extra = 0;
-    const double scaled = std::trunc(v * static_cast<float>(intScale));
+    double scaled = std::trunc(v * static_cast<float>(intScale));
+    if (std::isnan(scaled)) {
+        scaled = 0;
+    }
     event.SetInt(static_cast<int>(std::clamp<double>(scaled, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max())));
     wxEvtHandler* target = GetParent()->GetEventHandler();

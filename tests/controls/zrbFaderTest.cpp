@@ -449,6 +449,9 @@ TEST_F(FaderTest, DegenerateTrackAndRangeStayUsable) {
     zrbFader* empty = Make(6, wxDefaultSize, {100, 20});
     empty->SetRangeDb(3, 3, 0);
     EXPECT_EQ(empty->ValueToPixel(3), empty->track.y + empty->track.height);
+    EXPECT_EQ(empty->ValueToPixel(NAN), empty->track.y + empty->track.height);
+    empty->SetValue(NAN, true, true);
+    EXPECT_FLOAT_EQ(empty->value, 3.0f) << "not a number is no value";
     window.Click(empty, {empty->track.x + 1, empty->track.y + 5});
     EXPECT_FLOAT_EQ(empty->value, 3.0f);
     ASSERT_TRUE(window.Focus(empty));
