@@ -133,9 +133,13 @@ bool SettingsFile::Write(const wxXmlDocument& document, const wxString& path, bo
     if (size > maxTextBytes || !Parse(text, check)) {
         return false;
     }
+    // The temporary file goes beside the target, so the rename stays on one
+    // file system and replaces the old file in one step.
+    wxFileName target(path);
+    target.MakeAbsolute();
     wxString temporary;
-    if (!WriteTemporary(text, path, compressed, temporary) ||
-        !wxRenameFile(temporary, path, true)) {
+    if (!WriteTemporary(text, target.GetFullPath(), compressed, temporary) ||
+        !wxRenameFile(temporary, target.GetFullPath(), true)) {
         if (!temporary.empty()) {
             wxRemoveFile(temporary);
         }

@@ -244,6 +244,20 @@ TEST(SettingsFile, SaveReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(FilesIn(home.Path()).size(), 1u);
 }
 
+TEST(SettingsFile, RelativePathSavesBesideItself) {
+    TempHome home;
+    const wxString before = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(home.Path()));
+    QuvStore store;
+    store.WriteInt("S", "k", 1);
+    const bool saved = store.Save("relative.quvc");
+    const wxArrayString files = FilesIn(home.Path());
+    wxSetWorkingDirectory(before);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].EndsWith("/relative.quvc"));
+}
+
 struct FailCase {
     const char* name;
     bool compressed;
