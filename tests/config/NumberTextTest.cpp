@@ -5,7 +5,11 @@
 #include <clocale>
 #include <cmath>
 
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
 #include "NumberText.h"
+#include "TempHome.h"
 
 namespace {
 
@@ -74,23 +78,40 @@ TEST(NumberText, FixedFormHasSixDecimals) {
     EXPECT_EQ(NumberText::FromDouble(1e300).length(), 301u + 7u);
 }
 
+// A locale with a decimal comma, compiled into a temporary folder (none is
+// installed here); empty when the locale sources are missing.
+wxString CommaLocaleFolder(const TempHome& home) {
+    const wxString folder = home.File("locales");
+    wxMkdir(folder);
+    wxArrayString output;
+    wxArrayString errors;
+    const long status = wxExecute("localedef -i de_DE -f UTF-8 " + folder + "/de_DE.UTF-8", output,
+                                  errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    return status == 0 ? folder : wxString();
+}
+
 TEST(NumberText, DecimalPointWhateverTheLocale) {
-    const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"};
-    const char* chosen = nullptr;
-    for (const char* name : commaLocales) {
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-            chosen = name;
-            break;
-        }
+    TempHome home;
+    const wxString folder = CommaLocaleFolder(home);
+    if (folder.empty()) {
+        GTEST_SKIP() << "localedef cannot build de_DE here";
     }
-    if (chosen == nullptr) {
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    }
-    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
+    wxString oldPath;
+    const bool hadPath = wxGetEnv("LOCPATH", &oldPath);
+    wxSetEnv("LOCPATH", folder);
+    const bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    const char point = *std::localeconv()->decimal_point;
     const wxString text = NumberText::FromDouble(2.5);
     double value = 0;
     const bool converts = NumberText::ToDouble("0.125", value);
     std::setlocale(LC_NUMERIC, "C");
+    if (hadPath) {
+        wxSetEnv("LOCPATH", oldPath);
+    } else {
+        wxUnsetEnv("LOCPATH");
+    }
+    ASSERT_TRUE(set);
+    ASSERT_EQ(point, ',');
     EXPECT_EQ(text, "2.500000");
     EXPECT_TRUE(converts);
     EXPECT_EQ(value, 0.125);
