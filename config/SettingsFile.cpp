@@ -8,6 +8,7 @@
 #include <wx/wfstream.h>
 #include <wx/zstream.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
