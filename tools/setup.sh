@@ -3,6 +3,8 @@
 PACKAGES="cmake g++ pkg-config libwxgtk3.2-dev libsndfile1-dev portaudio19-dev
   zlib1g-dev xvfb xauth libgtest-dev libbenchmark-dev shared-mime-info
   desktop-file-utils"
+# Loudness reference of the analysis benchmark only.
+PACKAGES="$PACKAGES libebur128-dev"
 
 install_missing_packages() {
   local missing=""
