@@ -147,12 +147,8 @@ void AudioParser::StartAnalysis(const SF_INFO& info) {
 void AudioParser::ReadBlocks(FrameSource& source, AnalysisFeedback& feedback, int blockFrames) {
     const int channels = fileInfo.channels;
     std::vector<float> interleaved(static_cast<size_t>(blockFrames) * channels);
-    std::vector<float> planes[kMaxChannels];
-    float* planePointers[kMaxChannels] = {};
-    for (int c = 0; c < channels; ++c) {
-        planes[c].resize(blockFrames);
-        planePointers[c] = planes[c].data();
-    }
+    // The channels are read in place, every `channels`-th sample.
+    const float* const starts[kMaxChannels] = {interleaved.data(), interleaved.data() + 1};
     const int progressStep = blockCount / 100;
     int progressCounter = 0;
     // A file that delivers more frames than it announced stops at the
@@ -163,12 +159,7 @@ void AudioParser::ReadBlocks(FrameSource& source, AnalysisFeedback& feedback, in
             break;
         }
         const int frames = static_cast<int>(std::min<sf_count_t>(read, blockFrames));
-        for (int k = 0; k < frames; ++k) {
-            for (int c = 0; c < channels; ++c) {
-                planes[c][k] = interleaved[static_cast<size_t>(k) * channels + c];
-            }
-        }
-        AnalyseBlock(planePointers, channels, frames, blockCount);
+        AnalyseSamples(starts, channels, channels, frames, blockCount);
         ++blockIndex;
         framesDone += frames;
         if (progressCounter == progressStep) {
@@ -197,13 +188,18 @@ void AudioParser::EndAnalysis() {
 }
 
 void AudioParser::AnalyseBlock(float* const* samples, int channels, int frames, int count) {
+    AnalyseSamples(samples, 1, channels, frames, count);
+}
+
+void AudioParser::AnalyseSamples(const float* const* samples, int stride, int channels, int frames,
+                                 int count) {
     if (channels < 1 || channels > kMaxChannels || frames <= 0 || blockIndex < 0 ||
         blockIndex >= count || count > blockCount || channelData[0].peakDb == nullptr) {
         return;
     }
     BlockSums sums;
     if (channels == 2) {
-        MeasureStereo(samples[0], samples[1], frames, sums);
+        MeasureStereo(samples[0], samples[1], stride, frames, sums);
     } else {
         MeasureChannel(samples[0], frames, 0, sums);
     }
@@ -229,7 +225,7 @@ void AudioParser::MeasureChannel(const float* samples, int frames, int channel, 
         peak = magnitude > peak ? magnitude : peak;
         sumSq += static_cast<long double>(samples[i]) * samples[i];
     }
-    UpdateMaxPeak(samples, frames, channel, peak);
+    UpdateMaxPeak(samples, 1, frames, channel, peak);
     scratch.assign(samples, samples + frames);
     ApplyKWeighting(scratch.data(), static_cast<float>(fileInfo.samplerate), frames, channel);
     long double filteredSq = 0.0L;
@@ -244,7 +240,7 @@ void AudioParser::MeasureChannel(const float* samples, int frames, int channel, 
 // Both channels in one pass: the filter recursions are bound by their
 // latency, so the two channels' chains run side by side in the two lanes of
 // one register. Each lane does exactly the operations of ApplyKWeighting.
-void AudioParser::MeasureStereo(const float* left, const float* right, int frames,
+void AudioParser::MeasureStereo(const float* left, const float* right, int stride, int frames,
                                 BlockSums& sums) {
     const KWeightingSet& k = WeightingFor(fileInfo.samplerate);
     const __m128d sb0 = _mm_set1_pd(k.shelf.b0), sb1 = _mm_set1_pd(k.shelf.b1);
@@ -261,8 +257,8 @@ void AudioParser::MeasureStereo(const float* left, const float* right, int frame
     long double sumLeft = 0.0L, sumRight = 0.0L, cross = 0.0L;
     long double filteredLeft = 0.0L, filteredRight = 0.0L;
     for (int i = 0; i < frames; ++i) {
-        const float l = left[i];
-        const float r = right[i];
+        const float l = left[i * stride];
+        const float r = right[i * stride];
         const float magnitudeLeft = std::fabs(l);
         const float magnitudeRight = std::fabs(r);
         peakLeft = magnitudeLeft > peakLeft ? magnitudeLeft : peakLeft;
@@ -298,8 +294,8 @@ void AudioParser::MeasureStereo(const float* left, const float* right, int frame
     _mm_storeu_pd(lanes, h2);
     highPassState2[0] = lanes[0];
     highPassState2[1] = lanes[1];
-    UpdateMaxPeak(left, frames, 0, peakLeft);
-    UpdateMaxPeak(right, frames, 1, peakRight);
+    UpdateMaxPeak(left, stride, frames, 0, peakLeft);
+    UpdateMaxPeak(right, stride, frames, 1, peakRight);
     sums.peak[0] = peakLeft;
     sums.peak[1] = peakRight;
     sums.sumSq[0] = sumLeft;
@@ -311,12 +307,13 @@ void AudioParser::MeasureStereo(const float* left, const float* right, int frame
 
 // The first sample of the block's peak is the first one that raised the
 // running maximum to it.
-void AudioParser::UpdateMaxPeak(const float* samples, int frames, int channel, float blockPeak) {
+void AudioParser::UpdateMaxPeak(const float* samples, int stride, int frames, int channel,
+                                float blockPeak) {
     if (!(blockPeak > maxPeak[channel])) {
         return;
     }
     int first = 0;
-    while (first < frames - 1 && std::fabs(samples[first]) != blockPeak) {
+    while (first < frames - 1 && std::fabs(samples[first * stride]) != blockPeak) {
         ++first;
     }
     maxPeak[channel] = blockPeak;

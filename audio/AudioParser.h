@@ -88,9 +88,12 @@ class AudioParser : public wxObject {
     void StartAnalysis(const SF_INFO& info);
     void ReadBlocks(FrameSource& source, AnalysisFeedback& feedback, int blockFrames);
     void EndAnalysis();
+    void AnalyseSamples(const float* const* samples, int stride, int channels, int frames,
+                        int count);
     void MeasureChannel(const float* samples, int frames, int channel, BlockSums& sums);
-    void MeasureStereo(const float* left, const float* right, int frames, BlockSums& sums);
-    void UpdateMaxPeak(const float* samples, int frames, int channel, float blockPeak);
+    void MeasureStereo(const float* left, const float* right, int stride, int frames,
+                       BlockSums& sums);
+    void UpdateMaxPeak(const float* samples, int stride, int frames, int channel, float blockPeak);
     void StoreLevels(int channel, int frames, BlockSums& sums);
     void StoreStereo(const BlockSums& sums);
     void CloseLoudnessWindow();
