@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <new>
@@ -11,6 +12,7 @@
 #include "AnalysisFeedback.h"
 #include "FrameSource.h"
 #include "SoundFile.h"
+#include "wxSerialize.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(AudioParser, wxObject);
 
@@ -27,6 +29,36 @@ const double kLongestDuration = 1e15;
 float ToDb(double linear) {
     const float logarithm = static_cast<float>(std::log10(linear));
     return 20.0f * logarithm;
+}
+
+// Values of a hostile record beyond single precision become infinities
+// instead of undefined conversions.
+float ToFloat(double value) {
+    if (value > FLT_MAX) {
+        return INFINITY;
+    }
+    if (value < -FLT_MAX) {
+        return -INFINITY;
+    }
+    return static_cast<float>(value);
+}
+
+bool ReadFloat(wxSerialize& stream, float& value) {
+    double read = 0.0;
+    if (!stream.ReadDouble(read)) {
+        return false;
+    }
+    value = ToFloat(read);
+    return true;
+}
+
+bool ReadCount(wxSerialize& stream, sf_count_t& value) {
+    wxUint64 read = 0;
+    if (!stream.ReadUint64(read)) {
+        return false;
+    }
+    value = static_cast<sf_count_t>(read);
+    return true;
 }
 
 float* NewZeroed(int count) {
@@ -492,26 +524,134 @@ int AudioParser::BlockFrames(int sampleRate, int blockMs) {
     return static_cast<int>(frames);
 }
 
-void AudioParser::SwapResults(AudioParser& other) {
+void AudioParser::Serialize(wxSerialize& stream) {
+    if (stream.writeMode) {
+        WriteRecord(stream);
+    } else if (!ReadRecord(stream) && stream.IsOk()) {
+        // The stream itself was in order (a record outside the limits, or
+        // an object that ended early): fail it, so the caller learns.
+        stream.ResetState();
+    }
+}
+
+void AudioParser::WriteRecord(wxSerialize& stream) const {
+    stream << static_cast<wxInt64>(fileInfo.frames) << fileInfo.samplerate << fileInfo.channels
+           << fileInfo.format << fileInfo.sections << fileInfo.seekable;
+    const int channels = std::clamp(fileInfo.channels, 0, kMaxChannels);
+    for (int c = 0; c < channels; ++c) {
+        stream << maxPeak[c] << maxRms[c] << static_cast<wxInt64>(maxPeakFrame[c])
+               << static_cast<wxInt64>(maxRmsBlock[c]);
+    }
+    stream << static_cast<double>(stereoWeightMean) << static_cast<double>(correlationMean)
+           << blockCount << loudnessCount;
+    if (blockCount == 0 || channels == 0) {
+        return;
+    }
+    for (const float* array : {stereoWeight, correlation}) {
+        for (int i = 0; i < blockCount; ++i) {
+            stream << static_cast<double>(array[i]);
+        }
+    }
+    for (int c = 0; c < channels; ++c) {
+        const ChannelArrays& arrays = channelData[c];
+        for (int i = 0; i < blockCount; ++i) {
+            stream << static_cast<double>(arrays.peakDb[i]) << static_cast<double>(arrays.rmsDb[i])
+                   << static_cast<double>(arrays.loudDb[i]);
+        }
+    }
+}
+
+// Restores into a fresh engine and takes its results only when the record
+// was read whole and within the limits.
+bool AudioParser::ReadRecord(wxSerialize& stream) {
+    AudioParser fresh;
+    SF_INFO& info = fresh.fileInfo;
+    if (!ReadCount(stream, info.frames) || !stream.ReadInt(info.samplerate) ||
+        !stream.ReadInt(info.channels) || !stream.ReadInt(info.format) ||
+        !stream.ReadInt(info.sections) || !stream.ReadInt(info.seekable)) {
+        return false;
+    }
+    if (info.channels < 1 || info.channels > kMaxChannels) {
+        return false;
+    }
+    for (int c = 0; c < info.channels; ++c) {
+        if (!stream.ReadDouble(fresh.maxPeak[c]) || !stream.ReadDouble(fresh.maxRms[c]) ||
+            !ReadCount(stream, fresh.maxPeakFrame[c]) || !ReadCount(stream, fresh.maxRmsBlock[c])) {
+            return false;
+        }
+    }
+    int blocks = 0;
+    if (!ReadFloat(stream, fresh.stereoWeightMean) || !ReadFloat(stream, fresh.correlationMean) ||
+        !stream.ReadInt(blocks) || !stream.ReadInt(fresh.loudnessCount)) {
+        return false;
+    }
+    if (blocks < 0 || fresh.loudnessCount < 0 || fresh.loudnessCount > blocks ||
+        !fresh.ReadBlockValues(stream, blocks)) {
+        return false;
+    }
+    fresh.analysed = true;
+    SwapRecord(fresh);
+    return true;
+}
+
+// The values are gathered as they arrive, so a count that the stream does
+// not back up costs no more memory than the values actually read.
+bool AudioParser::ReadBlockValues(wxSerialize& stream, int blocks) {
+    const int channels = fileInfo.channels;
+    const size_t total = static_cast<size_t>(blocks) * (2 + 3 * channels);
+    std::vector<float> values;
+    values.reserve(std::min<size_t>(total, 1 << 16));
+    float value = 0.0f;
+    while (values.size() < total && ReadFloat(stream, value)) {
+        values.push_back(value);
+    }
+    if (values.size() < total || !AllocateArrays(blocks)) {
+        return false;
+    }
+    const float* next = values.data();
+    for (float* array : {stereoWeight, correlation}) {
+        std::copy_n(next, blocks, array);
+        next += blocks;
+    }
+    for (int c = 0; c < channels; ++c) {
+        ChannelArrays& arrays = channelData[c];
+        for (int i = 0; i < blocks; ++i) {
+            arrays.peakDb[i] = *next++;
+            arrays.rmsDb[i] = *next++;
+            arrays.loudDb[i] = *next++;
+        }
+    }
+    if (channels == 1) {
+        std::copy_n(channelData[0].loudDb, loudnessCount, channelData[1].loudDb);
+    }
+    return true;
+}
+
+// The members the record holds.
+void AudioParser::SwapRecord(AudioParser& other) {
     std::swap(fileInfo, other.fileInfo);
     std::swap(analysed, other.analysed);
     std::swap(blockCount, other.blockCount);
-    std::swap(framesDone, other.framesDone);
-    std::swap(blockIndex, other.blockIndex);
-    std::swap(blocksPerWindow, other.blocksPerWindow);
-    std::swap(windowBlocks, other.windowBlocks);
     std::swap(loudnessCount, other.loudnessCount);
-    std::swap(windowSamples, other.windowSamples);
     std::swap(maxPeak, other.maxPeak);
     std::swap(maxPeakFrame, other.maxPeakFrame);
     std::swap(maxRms, other.maxRms);
     std::swap(maxRmsBlock, other.maxRmsBlock);
     std::swap(stereoWeightMean, other.stereoWeightMean);
     std::swap(correlationMean, other.correlationMean);
-    std::swap(windowEnergy, other.windowEnergy);
     std::swap(channelData, other.channelData);
     std::swap(stereoWeight, other.stereoWeight);
     std::swap(correlation, other.correlation);
+}
+
+void AudioParser::SwapResults(AudioParser& other) {
+    SwapRecord(other);
+    std::swap(framesDone, other.framesDone);
+    std::swap(blockIndex, other.blockIndex);
+    std::swap(blocksPerWindow, other.blocksPerWindow);
+    std::swap(windowBlocks, other.windowBlocks);
+    std::swap(windowSamples, other.windowSamples);
+    std::swap(windowEnergy, other.windowEnergy);
     std::swap(shelfState1, other.shelfState1);
     std::swap(shelfState2, other.shelfState2);
     std::swap(highPassState1, other.highPassState1);

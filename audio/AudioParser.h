@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "KWeighting.h"
+#include "SerialObject.h"
 
 class AnalysisFeedback;
 class FrameSource;
 class wxGauge;
+class wxSerialize;
 
 // Per-block results of one channel.
 struct ChannelArrays {
@@ -21,7 +23,7 @@ struct ChannelArrays {
 
 // Analysis engine and results record of one audio file. The members are
 // public: the main window, its display and its printout read them directly.
-class AudioParser : public wxObject {
+class AudioParser : public SerialObject {
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(AudioParser);
 
   public:
@@ -57,6 +59,11 @@ class AudioParser : public wxObject {
     // Frames per block at a sample rate; 0 when a block would hold no
     // frames or more than the engine buffers.
     static int BlockFrames(int sampleRate, int blockMs);
+
+    // Writes the results record to a writing stream, or restores it from a
+    // reading one. A record that is cut off or outside the engine's limits
+    // fails the stream and keeps the current results.
+    void Serialize(wxSerialize& stream) override;
 
     SF_INFO fileInfo;
     bool analysed;
@@ -98,6 +105,10 @@ class AudioParser : public wxObject {
     void StoreStereo(const BlockSums& sums);
     void CloseLoudnessWindow();
     const KWeightingSet& WeightingFor(int sampleRate);
+    void WriteRecord(wxSerialize& stream) const;
+    bool ReadRecord(wxSerialize& stream);
+    bool ReadBlockValues(wxSerialize& stream, int blocks);
+    void SwapRecord(AudioParser& other);
     void SwapResults(AudioParser& other);
 
     wxString formatText;
