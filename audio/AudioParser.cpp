@@ -65,6 +65,76 @@ float* NewZeroed(int count) {
     return new (std::nothrow) float[count]();
 }
 
+// Filter states going in and out of one stereo pass, and its sums.
+struct StereoPass {
+    double shelf1[kMaxChannels];
+    double shelf2[kMaxChannels];
+    double highPass1[kMaxChannels];
+    double highPass2[kMaxChannels];
+    float peak[kMaxChannels];
+    long double sumSq[kMaxChannels];
+    long double filteredSq[kMaxChannels];
+    long double cross;
+};
+
+// Both channels' K-weighting in the two lanes of one register, with the
+// block's peaks and sums alongside.
+void RunStereoPass(const KWeightingSet& k, const float* left, const float* right, int stride,
+                   int frames, StereoPass& pass) {
+    const __m128d sb0 = _mm_set1_pd(k.shelf.b0), sb1 = _mm_set1_pd(k.shelf.b1);
+    const __m128d sb2 = _mm_set1_pd(k.shelf.b2), sa1 = _mm_set1_pd(k.shelf.a1);
+    const __m128d sa2 = _mm_set1_pd(k.shelf.a2);
+    const __m128d hb0 = _mm_set1_pd(k.highPass.b0), hb1 = _mm_set1_pd(k.highPass.b1);
+    const __m128d hb2 = _mm_set1_pd(k.highPass.b2), ha1 = _mm_set1_pd(k.highPass.a1);
+    const __m128d ha2 = _mm_set1_pd(k.highPass.a2);
+    __m128d s1 = _mm_loadu_pd(pass.shelf1), s2 = _mm_loadu_pd(pass.shelf2);
+    __m128d h1 = _mm_loadu_pd(pass.highPass1), h2 = _mm_loadu_pd(pass.highPass2);
+    const __m128 magnitudeMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m128 peaks = _mm_setzero_ps();
+    long double sumLeft = 0.0L, sumRight = 0.0L, cross = 0.0L;
+    long double filteredLeft = 0.0L, filteredRight = 0.0L;
+    // Products of two floats are exact in double: the sums get the same
+    // terms as from extended-precision products.
+    alignas(16) double terms[6];
+    for (int i = 0; i < frames; ++i) {
+        const __m128 pair =
+            _mm_unpacklo_ps(_mm_load_ss(left + i * stride), _mm_load_ss(right + i * stride));
+        // A NaN never raises the peak, as with a comparison.
+        peaks = _mm_max_ps(_mm_and_ps(pair, magnitudeMask), peaks);
+        const __m128d x = _mm_cvtps_pd(pair);
+        _mm_store_pd(terms, _mm_mul_pd(x, x));
+        _mm_store_sd(terms + 4, _mm_mul_sd(_mm_unpackhi_pd(x, x), x));
+
+        const __m128d y = _mm_add_pd(_mm_mul_pd(sb0, x), s1);
+        s1 = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(sb1, x), s2), _mm_mul_pd(sa1, y));
+        s2 = _mm_sub_pd(_mm_mul_pd(sb2, x), _mm_mul_pd(sa2, y));
+        const __m128d z = _mm_add_pd(_mm_mul_pd(hb0, y), h1);
+        h1 = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(hb1, y), h2), _mm_mul_pd(ha1, z));
+        h2 = _mm_sub_pd(_mm_mul_pd(hb2, y), _mm_mul_pd(ha2, z));
+
+        const __m128d weighted = _mm_cvtps_pd(_mm_cvtpd_ps(z));
+        _mm_store_pd(terms + 2, _mm_mul_pd(weighted, weighted));
+        sumLeft += terms[0];
+        sumRight += terms[1];
+        cross += terms[4];
+        filteredLeft += terms[2];
+        filteredRight += terms[3];
+    }
+    _mm_storeu_pd(pass.shelf1, s1);
+    _mm_storeu_pd(pass.shelf2, s2);
+    _mm_storeu_pd(pass.highPass1, h1);
+    _mm_storeu_pd(pass.highPass2, h2);
+    alignas(16) float peakLanes[4];
+    _mm_store_ps(peakLanes, peaks);
+    pass.peak[0] = peakLanes[0];
+    pass.peak[1] = peakLanes[1];
+    pass.sumSq[0] = sumLeft;
+    pass.sumSq[1] = sumRight;
+    pass.filteredSq[0] = filteredLeft;
+    pass.filteredSq[1] = filteredRight;
+    pass.cross = cross;
+}
+
 }  // namespace
 
 // What one block leaves per channel for the levels and the stereo values.
@@ -274,67 +344,26 @@ void AudioParser::MeasureChannel(const float* samples, int frames, int channel, 
 // one register. Each lane does exactly the operations of ApplyKWeighting.
 void AudioParser::MeasureStereo(const float* left, const float* right, int stride, int frames,
                                 BlockSums& sums) {
-    const KWeightingSet& k = WeightingFor(fileInfo.samplerate);
-    const __m128d sb0 = _mm_set1_pd(k.shelf.b0), sb1 = _mm_set1_pd(k.shelf.b1);
-    const __m128d sb2 = _mm_set1_pd(k.shelf.b2), sa1 = _mm_set1_pd(k.shelf.a1);
-    const __m128d sa2 = _mm_set1_pd(k.shelf.a2);
-    const __m128d hb0 = _mm_set1_pd(k.highPass.b0), hb1 = _mm_set1_pd(k.highPass.b1);
-    const __m128d hb2 = _mm_set1_pd(k.highPass.b2), ha1 = _mm_set1_pd(k.highPass.a1);
-    const __m128d ha2 = _mm_set1_pd(k.highPass.a2);
-    __m128d s1 = _mm_set_pd(shelfState1[1], shelfState1[0]);
-    __m128d s2 = _mm_set_pd(shelfState2[1], shelfState2[0]);
-    __m128d h1 = _mm_set_pd(highPassState1[1], highPassState1[0]);
-    __m128d h2 = _mm_set_pd(highPassState2[1], highPassState2[0]);
-    float peakLeft = 0.0f, peakRight = 0.0f;
-    long double sumLeft = 0.0L, sumRight = 0.0L, cross = 0.0L;
-    long double filteredLeft = 0.0L, filteredRight = 0.0L;
-    for (int i = 0; i < frames; ++i) {
-        const float l = left[i * stride];
-        const float r = right[i * stride];
-        const float magnitudeLeft = std::fabs(l);
-        const float magnitudeRight = std::fabs(r);
-        peakLeft = magnitudeLeft > peakLeft ? magnitudeLeft : peakLeft;
-        peakRight = magnitudeRight > peakRight ? magnitudeRight : peakRight;
-        sumLeft += static_cast<long double>(l) * l;
-        sumRight += static_cast<long double>(r) * r;
-        cross += static_cast<long double>(r) * l;
-
-        const __m128d x = _mm_set_pd(r, l);
-        const __m128d y = _mm_add_pd(_mm_mul_pd(sb0, x), s1);
-        s1 = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(sb1, x), s2), _mm_mul_pd(sa1, y));
-        s2 = _mm_sub_pd(_mm_mul_pd(sb2, x), _mm_mul_pd(sa2, y));
-        const __m128d z = _mm_add_pd(_mm_mul_pd(hb0, y), h1);
-        h1 = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(hb1, y), h2), _mm_mul_pd(ha1, z));
-        h2 = _mm_sub_pd(_mm_mul_pd(hb2, y), _mm_mul_pd(ha2, z));
-
-        const __m128 weighted = _mm_cvtpd_ps(z);
-        const float wl = _mm_cvtss_f32(weighted);
-        const float wr = _mm_cvtss_f32(_mm_shuffle_ps(weighted, weighted, 1));
-        filteredLeft += static_cast<long double>(wl) * wl;
-        filteredRight += static_cast<long double>(wr) * wr;
+    StereoPass pass = {};
+    for (int c = 0; c < kMaxChannels; ++c) {
+        pass.shelf1[c] = shelfState1[c];
+        pass.shelf2[c] = shelfState2[c];
+        pass.highPass1[c] = highPassState1[c];
+        pass.highPass2[c] = highPassState2[c];
     }
-    double lanes[2];
-    _mm_storeu_pd(lanes, s1);
-    shelfState1[0] = lanes[0];
-    shelfState1[1] = lanes[1];
-    _mm_storeu_pd(lanes, s2);
-    shelfState2[0] = lanes[0];
-    shelfState2[1] = lanes[1];
-    _mm_storeu_pd(lanes, h1);
-    highPassState1[0] = lanes[0];
-    highPassState1[1] = lanes[1];
-    _mm_storeu_pd(lanes, h2);
-    highPassState2[0] = lanes[0];
-    highPassState2[1] = lanes[1];
-    UpdateMaxPeak(left, stride, frames, 0, peakLeft);
-    UpdateMaxPeak(right, stride, frames, 1, peakRight);
-    sums.peak[0] = peakLeft;
-    sums.peak[1] = peakRight;
-    sums.sumSq[0] = sumLeft;
-    sums.sumSq[1] = sumRight;
-    sums.filteredSq[0] = filteredLeft;
-    sums.filteredSq[1] = filteredRight;
-    sums.cross = static_cast<float>(cross);
+    RunStereoPass(WeightingFor(fileInfo.samplerate), left, right, stride, frames, pass);
+    for (int c = 0; c < kMaxChannels; ++c) {
+        shelfState1[c] = pass.shelf1[c];
+        shelfState2[c] = pass.shelf2[c];
+        highPassState1[c] = pass.highPass1[c];
+        highPassState2[c] = pass.highPass2[c];
+        sums.peak[c] = pass.peak[c];
+        sums.sumSq[c] = pass.sumSq[c];
+        sums.filteredSq[c] = pass.filteredSq[c];
+    }
+    sums.cross = static_cast<float>(pass.cross);
+    UpdateMaxPeak(left, stride, frames, 0, pass.peak[0]);
+    UpdateMaxPeak(right, stride, frames, 1, pass.peak[1]);
 }
 
 // The first sample of the block's peak is the first one that raised the

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 
 #include "AnalysisFeedback.h"
 #include "AudioFixture.h"
@@ -127,6 +128,11 @@ struct ReferenceCase {
     int frames;
 };
 
+void PrintTo(const ReferenceCase& c, std::ostream* out) {
+    *out << c.channels << " ch, " << c.rate << " Hz, " << c.blockMs << "/" << c.windowMs << " ms, "
+         << c.frames << " frames";
+}
+
 class AudioParserReferenceTest : public testing::TestWithParam<ReferenceCase> {};
 
 // Every array and maximum, bit for bit, against the plain computation.
@@ -162,6 +168,11 @@ TEST_P(AudioParserReferenceTest, MatchesThePlainComputation) {
         EXPECT_EQ(parser.maxPeakFrame[ch], expected.maxPeakFrame[ch]);
         EXPECT_EQ(parser.maxRms[ch], expected.maxRms[ch]);
         EXPECT_EQ(parser.maxRmsBlock[ch], expected.maxRmsBlock[ch]);
+        // The filter to the last bit of its double-precision state.
+        EXPECT_EQ(parser.shelfState1[ch], expected.state[ch][0]);
+        EXPECT_EQ(parser.shelfState2[ch], expected.state[ch][1]);
+        EXPECT_EQ(parser.highPassState1[ch], expected.state[ch][2]);
+        EXPECT_EQ(parser.highPassState2[ch], expected.state[ch][3]);
     }
     ExpectSameFloats(parser.channelData[0].loudDb, expected.loudness, "loudness");
     ExpectSameFloats(parser.channelData[1].loudDb, expected.loudness, "second loudness");
@@ -287,6 +298,10 @@ struct FormatCase {
     int format;
     const char* text;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.text;
+}
 
 class AudioParserFormatTest : public testing::TestWithParam<FormatCase> {};
 

@@ -23,10 +23,11 @@ class ReferenceAnalysis {
     long long maxRmsBlock[2] = {};
     float stereoWeightMean = 0.0f;
     float correlationMean = 0.0f;
+    // Per channel the delay states of both sections after the last sample.
+    double state[2][4] = {};
 
   private:
     float Filter(int channel, float sample);
 
     KWeightingSet k;
-    double state[2][4] = {};
 };
