@@ -43,7 +43,7 @@ class AudioParser : public SerialObject {
     int AnalyseFrames(FrameSource& source, const SF_INFO& info, AnalysisFeedback& feedback,
                       int blockMs, int windowMs);
 
-    void AnalyseBlock(float* const* samples, int channels, int frames, int blockCount);
+    void AnalyseBlock(float* const* samples, int channels, int frames, int count);
     void ApplyKWeighting(float* samples, float sampleRate, int count, int channel);
 
     // Creates zeroed per-block arrays for the channel count of `fileInfo`;

@@ -441,3 +441,41 @@ TEST(AudioParserTest, NonAsciiPathOpensInTheCLocale) {
     }
     setlocale(LC_ALL, previous.c_str());
 }
+
+TEST(AudioParserTest, FullScaleSquareReadsZeroDb) {
+    AudioFixture fixture;
+    const int frames = 4800;
+    std::vector<int> pcm(2 * frames);
+    std::vector<float> floats(2 * frames);
+    for (int i = 0; i < 2 * frames; ++i) {
+        const bool high = (i / 2) % 48 < 24;
+        pcm[i] = high ? INT_MAX : INT_MIN;
+        floats[i] = high ? 1.0f : -1.0f;
+    }
+    const std::string paths[] = {
+        fixture.Write("square-float.wav", floats, 2, 48000),
+        fixture.WriteInt("square-16.wav", pcm, 2, 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16)};
+    // In 16 bits only the negative half reaches full scale.
+    const int firstFullScale[] = {0, 24};
+    for (int p = 0; p < 2; ++p) {
+        const std::string& path = paths[p];
+        AudioParser parser;
+        ASSERT_EQ(Analyse(parser, path, 10, 400), 0) << path;
+        ASSERT_EQ(parser.blockCount, 10);
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(parser.maxPeak[c], 1.0);
+            EXPECT_EQ(parser.maxPeakFrame[c], firstFullScale[p]);
+            for (int i = 0; i < parser.blockCount; ++i) {
+                EXPECT_EQ(parser.channelData[c].peakDb[i], 0.0f) << path << " " << i;
+            }
+        }
+        EXPECT_EQ(parser.correlation[3], 1.0f);
+        EXPECT_EQ(parser.stereoWeight[3], 0.0f);
+    }
+    // The float square is full scale in RMS too.
+    AudioParser parser;
+    ASSERT_EQ(Analyse(parser, paths[0], 10, 400), 0);
+    EXPECT_EQ(parser.channelData[0].rmsDb[5], 0.0f);
+    EXPECT_EQ(parser.maxRms[1], 1.0);
+    EXPECT_EQ(parser.maxRmsBlock[1], 0);
+}
