@@ -10,8 +10,10 @@
 
 #include "AxisX.h"
 #include "AxisY.h"
+#include "Images.h"
 #include "PixelMath.h"
 #include "PlotView.h"
+#include "zrbButton.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(PlotFrame, wxPanel);
 
@@ -29,6 +31,10 @@ wxBEGIN_EVENT_TABLE(PlotFrame, wxPanel)
     EVT_MENU(PlotFrame::kExtraShowId, PlotFrame::OnShowCurve)
     EVT_MENU_RANGE(0, PlotFrame::kLastPropertiesId, PlotFrame::OnCurvePropertiesMenu)
     EVT_MENU(PlotFrame::kExtraPropertiesId, PlotFrame::OnCurvePropertiesMenu)
+    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomInXId, PlotFrame::OnZoomButton)
+    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomOutXId, PlotFrame::OnZoomButton)
+    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomInYId, PlotFrame::OnZoomButton)
+    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomOutYId, PlotFrame::OnZoomButton)
     EVT_ERASE_BACKGROUND(PlotFrame::OnEraseBackground)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -159,7 +165,19 @@ void PlotFrame::CreateChildren() {
     LayoutChildren();
 }
 
-void PlotFrame::CreateZoomButtons() {}
+void PlotFrame::CreateZoomButtons() {
+    auto make = [this](int id, const EmbeddedImage& image) {
+        zrbButton* button = new zrbButton(this, id);
+        button->SetImageStrip(image.data, image.size, 4);
+        button->autoRepeat = true;
+        button->focusable = false;
+        return button;
+    };
+    zoomInX = make(kZoomInXId, img_plot_zoom_plus);
+    zoomOutX = make(kZoomOutXId, img_plot_zoom_minus);
+    zoomInY = make(kZoomInYId, img_plot_zoom_plus);
+    zoomOutY = make(kZoomOutYId, img_plot_zoom_minus);
+}
 
 wxSize PlotFrame::DoGetBestSize() const {
     return wxSize(50, 150);
@@ -391,11 +409,11 @@ int PlotFrame::CollectGroup(int group, CurveList& list) {
 }
 
 void PlotFrame::UpdateZoomButtons() {
-    bool show = dataLength != 0;
-    for (wxWindow* button : {reinterpret_cast<wxWindow*>(zoomInX)}) {
-        (void)button;
+    for (zrbButton* button : {zoomInX, zoomOutX, zoomInY, zoomOutY}) {
+        if (button) {
+            button->Show(dataLength != 0);
+        }
     }
-    (void)show;
 }
 
 // -------------------------------------------------------------- view state
@@ -793,10 +811,8 @@ void PlotFrame::LayoutChildren() {
         place(view, viewX, headerHeight, vw, vh);
         place(vScroll, viewX + vw, headerHeight, s, vh - 2 * b);
         // The buttons keep their fixed frame size of b by b.
-        place(reinterpret_cast<wxWindow*>(zoomInY), viewX + vw + 1, headerHeight + vh - 2 * b - 3,
-              b, b);
-        place(reinterpret_cast<wxWindow*>(zoomOutY), viewX + vw + 1,
-              b + headerHeight + vh - 2 * b - 1, b, b);
+        place(zoomInY, viewX + vw + 1, headerHeight + vh - 2 * b - 3, b, b);
+        place(zoomOutY, viewX + vw + 1, b + headerHeight + vh - 2 * b - 1, b, b);
     }
     if (yAxis) {
         yAxis->Freeze();
@@ -808,8 +824,8 @@ void PlotFrame::LayoutChildren() {
         place(xAxis, viewX, axisY, vw, xAxisHeight + 1);
         int barY = axisY + xAxisHeight + 2;
         place(hScroll, viewX, barY, vw - b, s);
-        place(reinterpret_cast<wxWindow*>(zoomOutX), yAxisLeft + yAxisWidth + vw - b, barY, b, b);
-        place(reinterpret_cast<wxWindow*>(zoomInX), yAxisLeft + yAxisWidth + vw + 2, barY, b, b);
+        place(zoomOutX, yAxisLeft + yAxisWidth + vw - b, barY, b, b);
+        place(zoomInX, yAxisLeft + yAxisWidth + vw + 2, barY, b, b);
     }
     if (view) {
         xAxis->UpdateVirtualSize(-1, -1, false);

@@ -5,6 +5,7 @@
 #include "GuiTest.h"
 #include "PlotFixture.h"
 #include "PlotView.h"
+#include "zrbButton.h"
 
 namespace {
 
@@ -22,6 +23,11 @@ void ExpectLayout(PlotFrame* pane) {
     EXPECT_EQ(pane->vScroll->GetRect(), wxRect(35 + vw, 18, 14, vh - 26));
     EXPECT_EQ(pane->view->GetVirtualSize(), wxSize(vw, vh));
     EXPECT_EQ(pane->plotRect, wxRect(8, 5, vw - 16, vh - 10));
+    // The zoom buttons keep their fixed frame size of 13 by 13.
+    EXPECT_EQ(pane->zoomInY->GetRect(), wxRect(36 + vw, 18 + vh - 26 - 3, 13, 13));
+    EXPECT_EQ(pane->zoomOutY->GetRect(), wxRect(36 + vw, 13 + 18 + vh - 26 - 1, 13, 13));
+    EXPECT_EQ(pane->zoomOutX->GetRect(), wxRect(34 + vw - 13, c.y - 21, 13, 13));
+    EXPECT_EQ(pane->zoomInX->GetRect(), wxRect(36 + vw, c.y - 21, 13, 13));
 }
 
 TEST_F(PlotLayout, MainWindowPaneWithSunkenBorder) {
@@ -41,6 +47,48 @@ TEST_F(PlotLayout, PlainSizeAndResizes) {
         PumpFor(30);
         ExpectLayout(pane);
     }
+}
+
+TEST_F(PlotLayout, ZoomButtonsShowWithDataAndClick) {
+    MakePane(wxSize(654, 252));
+    zrbButton* buttons[] = {pane->zoomInX, pane->zoomOutX, pane->zoomInY, pane->zoomOutY};
+    int ids[] = {12007, 12008, 12009, 12010};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(buttons[i]->GetId(), ids[i]);
+        EXPECT_FALSE(buttons[i]->IsShown());
+        EXPECT_TRUE(buttons[i]->autoRepeat);
+        EXPECT_FALSE(buttons[i]->focusable);
+    }
+    // Pressing where a hidden button lies does nothing.
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(pane->zoomInX->GetPosition() + wxPoint(6, 6));
+    pane->GetEventHandler()->ProcessEvent(press);
+    PumpFor(30);
+    std::vector<float> v(1000, -20.0f);
+    AddData(v);
+    for (zrbButton* button : buttons) {
+        EXPECT_TRUE(button->IsShown());
+    }
+    auto click = [&](zrbButton* button) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetPosition(wxPoint(6, 6));
+        button->GetEventHandler()->ProcessEvent(down);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(wxPoint(6, 6));
+        button->GetEventHandler()->ProcessEvent(up);
+        PumpFor(30);
+    };
+    double step = pane->GetZoomStepX();
+    click(pane->zoomInX);
+    EXPECT_DOUBLE_EQ(pane->view->zoomX, 1 + step);
+    click(pane->zoomOutX);
+    EXPECT_DOUBLE_EQ(pane->view->zoomX, 1);
+    click(pane->zoomInY);
+    EXPECT_DOUBLE_EQ(pane->view->zoomY, 2);
+    click(pane->zoomOutY);
+    EXPECT_DOUBLE_EQ(pane->view->zoomY, 1);
+    pane->ClearCurves();
+    EXPECT_TRUE(pane->zoomInX->IsShown());  // the data length stays
 }
 
 TEST_F(PlotLayout, TinyPaneDoesNotBreak) {
