@@ -376,10 +376,13 @@ void PlotView::CollectPoints(const Curve& curve, int first, int end,
     }
 }
 
-void PlotView::CollectColumns(const Curve& curve, int first, int end,
-                              std::vector<wxPoint>& points) const {
+void PlotView::CollectColumns(const Curve& curve, int first, int end, std::vector<wxPoint>& points,
+                              std::vector<wxPoint>& spans) const {
     // Per column only the first, lowest, highest and last value reach the
-    // clamping and the pixel conversion, which keep the order of values.
+    // clamping and the pixel conversion, which keep the order of values. The
+    // line runs through the first and last point of each column; the column's
+    // whole extent is a vertical span of its own, so no pixel is stroked
+    // three times.
     ColumnReducer reducer(points);
     int i = first;
     while (i < end) {
@@ -410,9 +413,10 @@ void PlotView::CollectColumns(const Curve& curve, int first, int end,
         }
         if (firstIndex != -1) {
             reducer.Add(x, CurveRow(curve, firstIndex));
-            reducer.Add(x, CurveRow(curve, std::min(lowIndex, highIndex)));
-            reducer.Add(x, CurveRow(curve, std::max(lowIndex, highIndex)));
             reducer.Add(x, CurveRow(curve, lastIndex));
+            // Pairs of ends: the highest value is the top row.
+            spans.emplace_back(x, CurveRow(curve, highIndex));
+            spans.emplace_back(x, CurveRow(curve, lowIndex));
         }
         i = next;
     }
@@ -425,6 +429,7 @@ void PlotView::DrawCurves(wxDC& dc) {
     bool marks =
         owner->pointMarks && owner->dataLength > 0 && GetVirtualSize().x / owner->dataLength > 7;
     std::vector<wxPoint> points;
+    std::vector<wxPoint> spans;
     for (const Curve* curve : owner->curves) {
         if (!curve->visible || !curve->values || curve->count <= 0) {
             continue;
@@ -435,8 +440,9 @@ void PlotView::DrawCurves(wxDC& dc) {
         int end = std::min(curve->count, FirstIndexAtOrAfter(*curve, rightEdge + 1, first) + 1);
         bool dense = end - first > cw;
         points.clear();
+        spans.clear();
         if (dense) {
-            CollectColumns(*curve, first, end, points);
+            CollectColumns(*curve, first, end, points, spans);
         } else {
             CollectPoints(*curve, first, end, points);
         }
@@ -447,8 +453,28 @@ void PlotView::DrawCurves(wxDC& dc) {
                 dc.DrawRectangle(p.x - 1, p.y - 1, 3, 3);
             }
         }
-        DrawCurveLine(dc, *curve, points, owner->smooth && !dense);
+        SetCurvePen(dc, *curve);
+        DrawCurveLine(dc, points, owner->smooth && !dense);
+        DrawSpans(dc, spans);
     }
+}
+
+void PlotView::DrawSpans(wxDC& dc, const std::vector<wxPoint>& spans) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (spans.empty() || !gc) {
+        for (std::size_t i = 0; i + 1 < spans.size(); i += 2) {
+            dc.DrawLine(spans[i], spans[i + 1]);
+        }
+        return;
+    }
+    // One stroke for all spans, with the curve's pen.
+    wxGraphicsPath path = gc->CreatePath();
+    for (std::size_t i = 0; i + 1 < spans.size(); i += 2) {
+        path.MoveToPoint(spans[i].x, spans[i].y);
+        path.AddLineToPoint(spans[i + 1].x, spans[i + 1].y);
+    }
+    gc->SetPen(dc.GetPen());
+    gc->StrokePath(path);
 }
 
 void PlotView::DrawCurvesXY(wxDC& dc) {
@@ -494,29 +520,28 @@ void PlotView::DrawCurvesXY(wxDC& dc) {
             }
         }
         reducer.Finish();
+        SetCurvePen(dc, *curve);
         if (owner->smooth && !dense) {
-            dc.SetPen(wxPen(curve->colour, penWidth, wxPENSTYLE_SOLID));
             DrawCosinePolyline(dc, points, 4);
         } else {
-            DrawCurveLine(dc, *curve, points, false);
+            DrawCurveLine(dc, points, false);
         }
     }
 }
 
-void PlotView::DrawCurveLine(wxDC& dc, const Curve& curve, std::vector<wxPoint>& points,
-                             bool spline) {
-    if (points.size() < 2) {
-        return;
-    }
+void PlotView::SetCurvePen(wxDC& dc, const Curve& curve) {
     // Round joins and caps cost the stroker more than the rest of the paint.
     wxPen pen(curve.colour, penWidth, wxPENSTYLE_SOLID);
     pen.SetJoin(wxJOIN_BEVEL);
     pen.SetCap(wxCAP_BUTT);
     dc.SetPen(pen);
+}
+
+void PlotView::DrawCurveLine(wxDC& dc, std::vector<wxPoint>& points, bool spline) {
     int n = static_cast<int>(points.size());
     if (spline && n >= 3) {
         dc.DrawSpline(n, points.data());
-    } else {
+    } else if (n >= 2) {
         dc.DrawLines(n, points.data());
     }
 }

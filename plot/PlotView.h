@@ -71,14 +71,17 @@ class PlotView : public scrlBase {
     void DrawXGrid(wxDC& dc);
     void DrawXLine(wxDC& dc, int c);
     void DrawLevelAndMarkers(wxDC& dc);
-    void DrawCurveLine(wxDC& dc, const Curve& curve, std::vector<wxPoint>& points, bool spline);
+    void SetCurvePen(wxDC& dc, const Curve& curve);
+    void DrawCurveLine(wxDC& dc, std::vector<wxPoint>& points, bool spline);
     void DrawInvertedLine(wxDC& dc, int c, int top, int bottom);
     float CurveValue(float v, bool clamp) const;
     int FirstIndexAtOrAfter(const Curve& curve, int column, int from) const;
     int CurveColumn(const Curve& curve, int index, bool& valid) const;
     int CurveRow(const Curve& curve, int index) const;
     void CollectPoints(const Curve& curve, int first, int end, std::vector<wxPoint>& points) const;
-    void CollectColumns(const Curve& curve, int first, int end, std::vector<wxPoint>& points) const;
+    void CollectColumns(const Curve& curve, int first, int end, std::vector<wxPoint>& points,
+                        std::vector<wxPoint>& spans) const;
+    void DrawSpans(wxDC& dc, const std::vector<wxPoint>& spans);
     void EraseBand();
     void SelectRange();
     void ZoomToBand();
