@@ -9,10 +9,10 @@
 #include "AxisData.h"
 #include "Curve.h"
 #include "CurveList.h"
+#include "PlotView.h"  // the pane's events
 
 class AxisX;
 class AxisY;
-class PlotView;
 class zrbButton;
 
 // One plot pane: curves, two axis models, zoom and scroll state, a playback

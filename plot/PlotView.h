@@ -18,6 +18,10 @@ class wxToolTip;
 // range was selected with a Shift drag (range in rangeStart, rangeEnd).
 wxDECLARE_EVENT(wxEVT_PLOT_SCROLLED, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_PLOT_RANGE_SELECTED, wxCommandEvent);
+#define EVT_PLOT_SCROLLED(id, fn) \
+    wx__DECLARE_EVT1(wxEVT_PLOT_SCROLLED, id, wxCommandEventHandler(fn))
+#define EVT_PLOT_RANGE_SELECTED(id, fn) \
+    wx__DECLARE_EVT1(wxEVT_PLOT_RANGE_SELECTED, id, wxCommandEventHandler(fn))
 
 // The drawing area of a plot pane: paints the model of its owner pane and
 // turns mouse input into zooming, range selection, panning and tool-tips.

@@ -6,6 +6,7 @@
 #include "AxisX.h"
 #include "AxisY.h"
 #include "GuiTest.h"
+#include "PlotCursors.h"
 #include "PlotFixture.h"
 #include "PlotView.h"
 
@@ -169,6 +170,23 @@ TEST_F(PlotInput, RightDragPans) {
     Mouse(wxEVT_RIGHT_UP, 150, 60);
     EXPECT_EQ(view->dragMode, PlotView::kNoDrag);
     EXPECT_FALSE(view->HasCapture());
+}
+
+TEST_F(PlotInput, CursorsOfTheDragsAndTheHover) {
+    Make();
+    EXPECT_TRUE(PlotCursors::Crosshair().IsOk());
+    EXPECT_TRUE(PlotCursors::Magnifier().IsOk());
+    EXPECT_TRUE(PlotCursors::Hand().IsOk());
+    pane->hoverTips = true;
+    Mouse(wxEVT_MOTION, 100, 60);
+    EXPECT_TRUE(view->GetCursor().IsSameAs(PlotCursors::Crosshair()));
+    Mouse(wxEVT_LEFT_DOWN, 100, 60);
+    EXPECT_TRUE(view->GetCursor().IsSameAs(PlotCursors::Magnifier()));
+    Mouse(wxEVT_LEFT_UP, 100, 60);
+    Mouse(wxEVT_RIGHT_DOWN, 100, 60);
+    EXPECT_TRUE(view->GetCursor().IsSameAs(PlotCursors::Hand()));
+    Mouse(wxEVT_RIGHT_UP, 100, 60);
+    EXPECT_FALSE(view->GetCursor().IsOk());
 }
 
 TEST_F(PlotInput, EmptyPaneStartsNoDrag) {
