@@ -9,16 +9,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(AxisX, scrlBase);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(AxisX, scrlBase)
-    EVT_LEFT_DOWN(AxisX::OnLeftDown)
-    EVT_SET_FOCUS(AxisX::OnSetFocus)
-    EVT_PAINT(AxisX::OnPaint)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    AxisX::AxisX()
-    : owner(nullptr) {}
+AxisX::AxisX() : owner(nullptr) {}
 
 AxisX::AxisX(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : scrlBase(parent, id, pos, size, style), owner(nullptr) {}
@@ -175,3 +166,10 @@ void AxisX::DrawLists(wxDC& dc) {
         }
     }
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(AxisX, scrlBase)
+    EVT_LEFT_DOWN(AxisX::OnLeftDown)
+    EVT_SET_FOCUS(AxisX::OnSetFocus)
+    EVT_PAINT(AxisX::OnPaint)
+wxEND_EVENT_TABLE()

@@ -7,16 +7,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(AxisY, scrlBase);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(AxisY, scrlBase)
-    EVT_LEFT_DOWN(AxisY::OnLeftDown)
-    EVT_SET_FOCUS(AxisY::OnSetFocus)
-    EVT_PAINT(AxisY::OnPaint)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    AxisY::AxisY()
-    : owner(nullptr) {}
+AxisY::AxisY() : owner(nullptr) {}
 
 AxisY::AxisY(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : scrlBase(parent, id, pos, size, style), owner(nullptr) {}
@@ -93,3 +84,10 @@ void AxisY::OnPaint(wxPaintEvent&) {
         skip = every - 1;
     }
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(AxisY, scrlBase)
+    EVT_LEFT_DOWN(AxisY::OnLeftDown)
+    EVT_SET_FOCUS(AxisY::OnSetFocus)
+    EVT_PAINT(AxisY::OnPaint)
+wxEND_EVENT_TABLE()

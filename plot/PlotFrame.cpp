@@ -17,31 +17,9 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(PlotFrame, wxPanel);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(PlotFrame, wxPanel)
-    EVT_LEFT_DOWN(PlotFrame::OnLeftDown)
-    EVT_RIGHT_DOWN(PlotFrame::OnRightDown)
-    EVT_KEY_DOWN(PlotFrame::OnKeyDown)
-    EVT_PAINT(PlotFrame::OnPaint)
-    EVT_SET_FOCUS(PlotFrame::OnSetFocus)
-    EVT_SIZE(PlotFrame::OnSize)
-    EVT_COMMAND_SCROLL(PlotFrame::kHScrollId, PlotFrame::OnHScroll)
-    EVT_COMMAND_SCROLL(PlotFrame::kVScrollId, PlotFrame::OnVScroll)
-    EVT_MENU_RANGE(0, PlotFrame::kLastShowId, PlotFrame::OnShowCurve)
-    EVT_MENU(PlotFrame::kExtraShowId, PlotFrame::OnShowCurve)
-    EVT_MENU_RANGE(0, PlotFrame::kLastPropertiesId, PlotFrame::OnCurvePropertiesMenu)
-    EVT_MENU(PlotFrame::kExtraPropertiesId, PlotFrame::OnCurvePropertiesMenu)
-    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomInXId, PlotFrame::OnZoomButton)
-    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomOutXId, PlotFrame::OnZoomButton)
-    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomInYId, PlotFrame::OnZoomButton)
-    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomOutYId, PlotFrame::OnZoomButton)
-    EVT_ERASE_BACKGROUND(PlotFrame::OnEraseBackground)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    namespace {
-    const int kLegendTextGrey = 128;
-    const int kLegendFillGrey = 192;
+namespace {
+const int kLegendTextGrey = 128;
+const int kLegendFillGrey = 192;
 
 }  // namespace
 
@@ -1044,3 +1022,24 @@ void PlotFrame::OnZoomButton(wxCommandEvent& event) {
             break;
     }
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(PlotFrame, wxPanel)
+    EVT_LEFT_DOWN(PlotFrame::OnLeftDown)
+    EVT_RIGHT_DOWN(PlotFrame::OnRightDown)
+    EVT_KEY_DOWN(PlotFrame::OnKeyDown)
+    EVT_PAINT(PlotFrame::OnPaint)
+    EVT_SET_FOCUS(PlotFrame::OnSetFocus)
+    EVT_SIZE(PlotFrame::OnSize)
+    EVT_COMMAND_SCROLL(PlotFrame::kHScrollId, PlotFrame::OnHScroll)
+    EVT_COMMAND_SCROLL(PlotFrame::kVScrollId, PlotFrame::OnVScroll)
+    EVT_MENU_RANGE(0, PlotFrame::kLastShowId, PlotFrame::OnShowCurve)
+    EVT_MENU(PlotFrame::kExtraShowId, PlotFrame::OnShowCurve)
+    EVT_MENU_RANGE(0, PlotFrame::kLastPropertiesId, PlotFrame::OnCurvePropertiesMenu)
+    EVT_MENU(PlotFrame::kExtraPropertiesId, PlotFrame::OnCurvePropertiesMenu)
+    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomInXId, PlotFrame::OnZoomButton)
+    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomOutXId, PlotFrame::OnZoomButton)
+    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomInYId, PlotFrame::OnZoomButton)
+    EVT_SKIN_BUTTON_CLICKED(PlotFrame::kZoomOutYId, PlotFrame::OnZoomButton)
+    EVT_ERASE_BACKGROUND(PlotFrame::OnEraseBackground)
+wxEND_EVENT_TABLE()

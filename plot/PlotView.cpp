@@ -22,29 +22,10 @@ wxDEFINE_EVENT(wxEVT_PLOT_RANGE_SELECTED, wxCommandEvent);
 
 wxIMPLEMENT_DYNAMIC_CLASS(PlotView, scrlBase);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(PlotView, scrlBase)
-    EVT_MOTION(PlotView::OnMotion)
-    EVT_LEFT_DOWN(PlotView::OnLeftDown)
-    EVT_LEFT_UP(PlotView::OnLeftUp)
-    EVT_MIDDLE_DOWN(PlotView::OnMiddleDown)
-    EVT_RIGHT_DOWN(PlotView::OnRightDown)
-    EVT_RIGHT_UP(PlotView::OnRightUp)
-    EVT_PAINT(PlotView::OnPaint)
-    EVT_KILL_FOCUS(PlotView::OnKillFocus)
-    EVT_SIZE(PlotView::OnSize)
-    EVT_MOUSE_CAPTURE_LOST(PlotView::OnCaptureLost)
-    EVT_ENTER_WINDOW(PlotView::OnEnter)
-    EVT_LEAVE_WINDOW(PlotView::OnLeave)
-    EVT_TIMER(PlotView::kTimerId, PlotView::OnTimer)
-    EVT_MOUSEWHEEL(PlotView::OnWheel)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    namespace {
-    // A two-line text at creation lets the native tool-tip show several lines.
-    const char* const kInitialTip = "Dummy text\n to force line break in tooltip";
-    const int kAutoScrollStep = 10;
+namespace {
+// A two-line text at creation lets the native tool-tip show several lines.
+const char* const kInitialTip = "Dummy text\n to force line break in tooltip";
+const int kAutoScrollStep = 10;
 
 }  // namespace
 
@@ -919,3 +900,21 @@ void PlotView::OnSize(wxSizeEvent&) {
     owner->cursorDrawn = -1;
     Refresh();
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(PlotView, scrlBase)
+    EVT_MOTION(PlotView::OnMotion)
+    EVT_LEFT_DOWN(PlotView::OnLeftDown)
+    EVT_LEFT_UP(PlotView::OnLeftUp)
+    EVT_MIDDLE_DOWN(PlotView::OnMiddleDown)
+    EVT_RIGHT_DOWN(PlotView::OnRightDown)
+    EVT_RIGHT_UP(PlotView::OnRightUp)
+    EVT_PAINT(PlotView::OnPaint)
+    EVT_KILL_FOCUS(PlotView::OnKillFocus)
+    EVT_SIZE(PlotView::OnSize)
+    EVT_MOUSE_CAPTURE_LOST(PlotView::OnCaptureLost)
+    EVT_ENTER_WINDOW(PlotView::OnEnter)
+    EVT_LEAVE_WINDOW(PlotView::OnLeave)
+    EVT_TIMER(PlotView::kTimerId, PlotView::OnTimer)
+    EVT_MOUSEWHEEL(PlotView::OnWheel)
+wxEND_EVENT_TABLE()

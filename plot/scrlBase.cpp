@@ -6,15 +6,9 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(scrlBase, wxWindow);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(scrlBase, wxWindow)
-    EVT_ERASE_BACKGROUND(scrlBase::OnEraseBackground)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    namespace {
-    const double kDefaultMaxZoomX = 500.0;
-    const double kDefaultMaxZoomY = 20.0;
+namespace {
+const double kDefaultMaxZoomX = 500.0;
+const double kDefaultMaxZoomY = 20.0;
 
 }  // namespace
 
@@ -129,3 +123,8 @@ void scrlBase::SetZoomY(double f, bool refresh) {
 void scrlBase::OnEraseBackground(wxEraseEvent&) {
     // The paint handlers cover the whole window.
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(scrlBase, wxWindow)
+    EVT_ERASE_BACKGROUND(scrlBase::OnEraseBackground)
+wxEND_EVENT_TABLE()
