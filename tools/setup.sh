@@ -2,7 +2,8 @@
 # build and the tests need. Sourced, not run.
 PACKAGES="cmake g++ pkg-config libwxgtk3.2-dev libsndfile1-dev portaudio19-dev
   zlib1g-dev xvfb xauth libgtest-dev libbenchmark-dev shared-mime-info
-  desktop-file-utils"
+  desktop-file-utils
+  clang-14 libclang-rt-14-dev"
 
 install_missing_packages() {
   local missing=""
