@@ -194,8 +194,8 @@ void CheckState(const wxSerialize& s, int& firstError) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Dates are broken down in local time; one zone keeps round trips exact.
-    setenv("TZ", "UTC", 1);
+    // Dates are broken down in local time: UTC unless a zone is chosen.
+    setenv("TZ", "UTC", 0);
     wxInitialize();
     wxSetAssertHandler(AbortOnAssert);
     return 0;
