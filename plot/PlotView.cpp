@@ -552,6 +552,11 @@ void PlotView::DrawCursor(int x) {
     if (!valid) {
         return;
     }
+    if (!IsShownOnScreen()) {
+        // Nothing to invert on a hidden view; the paint puts the line up.
+        owner->cursorDrawn = x;
+        return;
+    }
     wxClientDC dc(this);
     PrepareDC(dc);
     int top = scrollY > owner->topMargin ? scrollY : owner->plotRect.y;

@@ -263,6 +263,23 @@ TEST_F(PlotInput, CursorMovesWithoutRepaint) {
     EXPECT_EQ(pane->cursorPos, -1);
 }
 
+TEST_F(PlotInput, CursorOfAHiddenPaneAppearsWhenShown) {
+    Make(600);
+    wxImage before = CaptureWindow(view);
+    pane->Hide();
+    PumpFor(30);
+    pane->SetCursorPos(200);
+    pane->Show();
+    wxImage shown = CaptureWindow(view);
+    bool valid;
+    int c = pane->ValueToX(0, 200, valid);
+    EXPECT_EQ(shown.GetRed(c, 50), 255 - before.GetRed(c, 50));
+    pane->SetCursorPos(300);
+    PumpFor(30);
+    wxImage moved = GrabScreen(view);
+    EXPECT_EQ(moved.GetRed(c, 50), before.GetRed(c, 50));
+}
+
 TEST_F(PlotInput, ClickOnAStripFocusesTheView) {
     Make();
     frame->Raise();
