@@ -38,7 +38,7 @@ bool SettingsFile::ReadAll(wxInputStream& in, wxMemoryBuffer& text) {
 
 bool SettingsFile::Parse(const wxMemoryBuffer& text, wxXmlDocument& document) {
     const char* data = static_cast<const char*>(text.GetData());
-    if (!NestingWithinLimit(data, text.GetDataLen())) {
+    if (!WithinLimits(data, text.GetDataLen())) {
         return false;
     }
     wxLogNull quiet;
@@ -48,11 +48,13 @@ bool SettingsFile::Parse(const wxMemoryBuffer& text, wxXmlDocument& document) {
     return document.Load(in, "UTF-8") && document.GetRoot() != nullptr;
 }
 
-// Counts element nesting on the raw text the way the parser will see it, so
-// a deep file never reaches the parser, whose trees are freed recursively.
-// Markup it cannot judge (a DTD, with entities that expand into elements) is
-// refused; a settings file has none.
-bool SettingsFile::NestingWithinLimit(const char* text, size_t size) {
+// Counts element nesting and attributes on the raw text the way the parser
+// will see it, so a deep file never reaches the parser, whose trees are freed
+// recursively, nor an element with so many attributes that the parser, which
+// appends each one to the end of a list, takes quadratic time. Markup it
+// cannot judge (a DTD, with entities that expand into elements) is refused; a
+// settings file has none.
+bool SettingsFile::WithinLimits(const char* text, size_t size) {
     int depth = 0;
     size_t i = 0;
     while (i < size) {
@@ -76,7 +78,11 @@ bool SettingsFile::NestingWithinLimit(const char* text, size_t size) {
                 return false;
             }
             bool empty = false;
-            i = SkipTag(text, size, i + 1, empty);
+            int attributes = 0;
+            i = SkipTag(text, size, i + 1, empty, attributes);
+            if (attributes > maxAttributes) {
+                return false;
+            }
             if (empty) {
                 --depth;
             }
@@ -96,8 +102,9 @@ size_t SettingsFile::SkipPast(const char* text, size_t size, size_t from, const 
 }
 
 // Skips a start tag up to its closing '>', which may also stand inside a
-// quoted attribute value.
-size_t SettingsFile::SkipTag(const char* text, size_t size, size_t from, bool& empty) {
+// quoted attribute value; every attribute has one '=' outside the quotes.
+size_t SettingsFile::SkipTag(const char* text, size_t size, size_t from, bool& empty,
+                             int& attributes) {
     char quote = 0;
     char last = 0;
     for (size_t i = from; i < size; ++i) {
@@ -113,6 +120,7 @@ size_t SettingsFile::SkipTag(const char* text, size_t size, size_t from, bool& e
             quote = c;
             last = c;
         } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            attributes += c == '=' ? 1 : 0;
             last = c;
         }
     }

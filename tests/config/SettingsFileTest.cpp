@@ -73,6 +73,15 @@ std::string Repeat(const std::string& piece, size_t times) {
     return text;
 }
 
+// Attributes a0="" a1="" ... in a start tag.
+std::string Attributes(int count, const std::string& value = "") {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += " a" + std::to_string(i) + "=\"" + value + "\"";
+    }
+    return text;
+}
+
 const char kExpectedText[] =
     "<?xml version=\"1.1\" encoding=\"UTF-8\"?>\n"
     "<QUV-configuration App=\"korvant\">\n"
@@ -336,6 +345,8 @@ TEST(SettingsFile, BrokenAndHostileFilesLoadAsNoSettings) {
         {"stray end tag", "</a></a><a/>", false},
         {"NUL byte", std::string("<a>\0</a>", 8), false},
         {"duplicate attribute", "<a x=\"1\" x=\"2\"/>", false},
+        // The parser appends attributes one by one to the end of a list.
+        {"attribute flood", "<r><S><k" + Attributes(90000) + "/></S></r>", false},
     };
     TempHome home;
     for (const HostileCase& c : cases) {
@@ -376,6 +387,23 @@ TEST(SettingsFile, NestingBoundIsExact) {
     TempHome home;
     for (const NestingCase& c : cases) {
         const wxString path = home.File("n.xml");
+        WriteBytes(path, c.text);
+        QuvStore store;
+        EXPECT_EQ(store.Load(path), c.loads) << c.name;
+    }
+}
+
+TEST(SettingsFile, AttributeBoundIsExact) {
+    const int limit = SettingsFile::maxAttributes;
+    const NestingCase cases[] = {
+        {"at the limit", "<r><k" + Attributes(limit) + "/></r>", true},
+        {"one beyond", "<r><k" + Attributes(limit + 1) + "/></r>", false},
+        {"one beyond on the root", "<r" + Attributes(limit + 1) + "></r>", false},
+        {"'=' inside values", "<r><k" + Attributes(limit, "a='b'=c") + "/></r>", true},
+    };
+    TempHome home;
+    for (const NestingCase& c : cases) {
+        const wxString path = home.File("a.xml");
         WriteBytes(path, c.text);
         QuvStore store;
         EXPECT_EQ(store.Load(path), c.loads) << c.name;
