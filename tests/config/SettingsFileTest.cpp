@@ -347,6 +347,10 @@ TEST(SettingsFile, BrokenAndHostileFilesLoadAsNoSettings) {
         {"duplicate attribute", "<a x=\"1\" x=\"2\"/>", false},
         // The parser appends attributes one by one to the end of a list.
         {"attribute flood", "<r><S><k" + Attributes(90000) + "/></S></r>", false},
+        // The parser also adds text piece by piece to a copy of what it has.
+        {"text in many pieces", "<r>" + Repeat("a&amp;", 150000) + "</r>", false},
+        {"lines in many pieces", "<r>x" + Repeat("\n", 500000) + "</r>", false},
+        {"CDATA in many pieces", "<r><![CDATA[" + Repeat("\n", 500000) + "]]></r>", false},
     };
     TempHome home;
     for (const HostileCase& c : cases) {
@@ -404,6 +408,30 @@ TEST(SettingsFile, AttributeBoundIsExact) {
     TempHome home;
     for (const NestingCase& c : cases) {
         const wxString path = home.File("a.xml");
+        WriteBytes(path, c.text);
+        QuvStore store;
+        EXPECT_EQ(store.Load(path), c.loads) << c.name;
+    }
+}
+
+TEST(SettingsFile, TextPieceBoundIsExact) {
+    const int limit = SettingsFile::maxTextPieces;
+    const NestingCase cases[] = {
+        {"at the limit", "<r>x" + Repeat("&lt;", limit) + "<k/></r>", true},
+        {"one beyond", "<r>x" + Repeat("\n", limit + 1) + "<k/></r>", false},
+        {"white space before the text is free",
+         "<r>" + Repeat("\r\n", 10 * limit) + "x" + Repeat("\n", limit) + "</r>", true},
+        {"white space alone is dropped", "<r>" + Repeat("\n", 10 * limit) + "<k/></r>", true},
+        {"CDATA at the limit", "<r><![CDATA[" + Repeat("\n", limit) + "]]></r>", true},
+        {"CDATA one beyond", "<r><![CDATA[" + Repeat("\n", limit + 1) + "]]></r>", false},
+        {"each text counts alone",
+         "<r>" + Repeat("<k/>x" + Repeat("\n", limit) + "<!---->y" + Repeat("&amp;", limit), 4) +
+             "</r>",
+         true},
+    };
+    TempHome home;
+    for (const NestingCase& c : cases) {
+        const wxString path = home.File("t.xml");
         WriteBytes(path, c.text);
         QuvStore store;
         EXPECT_EQ(store.Load(path), c.loads) << c.name;
