@@ -11,6 +11,7 @@
 #include "ImageLoader.h"
 #include "Images.h"
 #include "SkinComposer.h"
+#include "TabNavigation.h"
 
 wxDEFINE_EVENT(wxEVT_SKIN_BUTTON_CLICKED, wxCommandEvent);
 
@@ -597,11 +598,7 @@ void zrbButton::OnKeyDown(wxKeyEvent& event) {
         return;
     }
     if (event.GetKeyCode() == WXK_TAB) {
-        wxNavigationKeyEvent nav;
-        nav.SetEventObject(this);
-        nav.SetFromTab(true);
-        nav.SetDirection(!event.ShiftDown());
-        GetParent()->GetEventHandler()->AddPendingEvent(nav);
+        NavigateOnTab(this, event);
     } else if (event.GetKeyCode() == WXK_SPACE) {
         Flip();
         SendClickEvent();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "TabNavigation.h"
 #include "res/fader_knob0.xpm"
 #include "res/fader_knob1.xpm"
 #include "res/fader_knob2.xpm"
@@ -321,11 +322,7 @@ void zrbFader::OnKeyDown(wxKeyEvent& event) {
     if (code == WXK_UP || code == WXK_DOWN) {
         Step(code == WXK_UP, event.ShiftDown());
     } else if (code == WXK_TAB) {
-        wxNavigationKeyEvent nav;
-        nav.SetEventObject(this);
-        nav.SetFromTab(true);
-        nav.SetDirection(!event.ShiftDown());
-        GetParent()->GetEventHandler()->AddPendingEvent(nav);
+        NavigateOnTab(this, event);
     } else {
         event.Skip();
     }

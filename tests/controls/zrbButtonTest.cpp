@@ -461,6 +461,17 @@ TEST_F(ButtonTest, FocusableButtonTakesSpaceAndTab) {
     EXPECT_TRUE(forward);
 }
 
+TEST_F(ButtonTest, TabMovesTheFocusAlongTheControls) {
+    zrbButton* first = MakeColoured(101, {20, 20});
+    zrbButton* second = MakeColoured(102, {60, 20});
+    ASSERT_TRUE(window.Focus(first));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return second->HasFocus(); }, 1000)) << wxWindow::FindFocus();
+    sim.Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(PumpUntil([&] { return first->HasFocus(); }, 1000)) << wxWindow::FindFocus();
+}
+
 TEST_F(ButtonTest, NotFocusableButtonNeverKeepsTheFocusNorTakesKeys) {
     zrbButton* button = MakeColoured();
     button->focusable = false;

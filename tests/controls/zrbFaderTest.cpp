@@ -213,6 +213,16 @@ TEST_F(FaderTest, TabAsksTheParentToMoveOn) {
     EXPECT_EQ(backward, 1);
 }
 
+TEST_F(FaderTest, TabMovesTheFocusToTheNextFader) {
+    zrbFader* first = Make(1, wxDefaultSize, {20, 20});
+    zrbFader* second = Make(2, wxDefaultSize, {80, 20});
+    ASSERT_TRUE(window.Focus(first));
+    Key(WXK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return second->HasFocus(); }, 1000)) << wxWindow::FindFocus();
+    Key(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(PumpUntil([&] { return first->HasFocus(); }, 1000)) << wxWindow::FindFocus();
+}
+
 TEST_F(FaderTest, ClickOnTheTrackJumpsBesideItOnlyFocuses) {
     zrbFader* fader = Make();
     const wxRect t = fader->track;
