@@ -704,7 +704,13 @@ void zrbButton::Flip() {
 }
 
 void zrbButton::SelectInGroup() {
-    Register();
+    // Owners may set the group member directly: list every button of the
+    // parent under the group it has now.
+    for (wxWindow* sibling : GetParent()->GetChildren()) {
+        if (auto* button = dynamic_cast<zrbButton*>(sibling)) {
+            button->Register();
+        }
+    }
     for (zrbButton* other : RadioGroups()[GetParent()][group]) {
         if (other != this && other->value) {
             other->value = false;

@@ -227,6 +227,23 @@ TEST_F(ButtonTest, RadioGroupReleasesTheOthersAndForgetsDestroyedButtons) {
     EXPECT_FALSE(c->value);
 }
 
+TEST_F(ButtonTest, GroupSetAsMemberIsHonoured) {
+    zrbButton* a = MakeColoured(201, {20, 20});
+    zrbButton* b = MakeColoured(202, {60, 20});
+    b->toggle = true;
+    b->SetValue(true);  // before it has a group
+    for (zrbButton* button : {a, b}) {
+        button->toggle = true;
+        button->group = 2;
+    }
+    window.Click(a, {10, 8});
+    EXPECT_TRUE(a->value);
+    EXPECT_FALSE(b->value) << "released though never registered by a call";
+    b->group = 5;
+    window.Click(b, {10, 8});
+    EXPECT_TRUE(a->value) << "another group now";
+}
+
 TEST_F(ButtonTest, SameGroupIdUnderOtherParentsIsAnotherGroup) {
     auto* otherPanel = new wxPanel(window.panel, wxID_ANY, wxPoint(200, 100), wxSize(100, 60));
     zrbButton* a = MakeColoured(201, {20, 20});
