@@ -520,10 +520,17 @@ void zrbButton::OnLeave(wxMouseEvent& event) {
     }
 }
 
+// No release will follow: the press ends here, and a held auto-repeat
+// button must not go on clicking.
 void zrbButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
     if (HasCapture()) {
         ReleaseMouse();
     }
+    state = 0;
+    if (autoRepeat) {
+        StopTimer();
+    }
+    Refresh();
 }
 
 void zrbButton::StopTimer() {

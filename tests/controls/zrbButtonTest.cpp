@@ -328,6 +328,27 @@ TEST_F(ButtonTest, AutoRepeatPausesOutsideAndResumesAtTheIntervalReached) {
     PumpFor(50);
 }
 
+TEST_F(ButtonTest, LostCaptureEndsTheAutoRepeatPress) {
+    zrbButton* button = MakeColoured();
+    button->autoRepeat = true;
+    window.Press(button, {10, 8});
+    ASSERT_TRUE(PumpUntil([&] { return Clicks() >= 2; }, 2000));
+    wxMouseCaptureLostEvent lost(button->GetId());
+    lost.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(lost);
+    const int clicks = Clicks();
+    PumpFor(400);
+    EXPECT_EQ(Clicks(), clicks) << "no clicks once the press is lost";
+    EXPECT_FALSE(button->timer.IsRunning());
+    EXPECT_FALSE(button->HasCapture());
+    EXPECT_EQ(button->state, 0);
+    EXPECT_EQ(PixelAt(CaptureWindow(button), {10, 8}), wxColour(200, 0, 0));
+    wxUIActionSimulator sim;
+    sim.MouseUp();
+    PumpFor(50);
+    EXPECT_EQ(Clicks(), clicks);
+}
+
 TEST_F(ButtonTest, StartAndStopRepeatFromCode) {
     zrbButton* button = MakeColoured();
     button->StartRepeat();
