@@ -240,6 +240,9 @@ bool zrbButton::Enable(bool enable) {
     if (enable == IsEnabled()) {
         return false;
     }
+    if (!enable) {
+        EndPress();
+    }
     const bool changed = wxControl::Enable(enable);
     Refresh();
     Update();
@@ -520,9 +523,9 @@ void zrbButton::OnLeave(wxMouseEvent& event) {
     }
 }
 
-// No release will follow: the press ends here, and a held auto-repeat
-// button must not go on clicking.
-void zrbButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
+// No release will reach the button: a held auto-repeat button must not go
+// on clicking, nor keep the mouse.
+void zrbButton::EndPress() {
     if (HasCapture()) {
         ReleaseMouse();
     }
@@ -530,6 +533,10 @@ void zrbButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
     if (autoRepeat) {
         StopTimer();
     }
+}
+
+void zrbButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    EndPress();
     Refresh();
 }
 

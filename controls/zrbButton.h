@@ -103,6 +103,8 @@ class zrbButton : public wxControl {
     bool HasImages() const;
     bool ShowsFocus() const;
     void Press();
+    // Ends a press that no release will complete.
+    void EndPress();
     // A completed click of a toggle button: flips, or selects in its group.
     void Flip();
     void SelectInGroup();

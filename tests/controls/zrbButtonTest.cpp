@@ -349,6 +349,20 @@ TEST_F(ButtonTest, LostCaptureEndsTheAutoRepeatPress) {
     EXPECT_EQ(Clicks(), clicks);
 }
 
+TEST_F(ButtonTest, DisablingAHeldButtonEndsThePress) {
+    zrbButton* button = MakeColoured();
+    button->autoRepeat = true;
+    window.Press(button, {10, 8});
+    ASSERT_TRUE(button->HasCapture());
+    button->Enable(false);
+    window.Release(button, {10, 8});
+    const int clicks = Clicks();
+    PumpFor(700);
+    EXPECT_EQ(Clicks(), clicks) << "a disabled button sends no clicks";
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr) << "the mouse is free again";
+    EXPECT_EQ(button->state, 0);
+}
+
 TEST_F(ButtonTest, StartAndStopRepeatFromCode) {
     zrbButton* button = MakeColoured();
     button->StartRepeat();
