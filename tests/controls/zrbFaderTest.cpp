@@ -171,23 +171,25 @@ TEST_F(FaderTest, ArrowKeysStepInDecibels) {
 
 TEST_F(FaderTest, WheelStepsLikeTheArrowKeys) {
     zrbFader* fader = MakeVolume();
-    auto wheel = [&](int rotation, bool shift) {
+    auto wheel = [&](int rotation, bool shift, wxWindow* over) {
         wxMouseEvent event(wxEVT_MOUSEWHEEL);
-        event.SetEventObject(fader);
+        event.SetEventObject(over);
         event.m_wheelRotation = rotation;
         event.m_wheelDelta = 120;
         event.m_shiftDown = shift;
-        fader->GetEventHandler()->ProcessEvent(event);
+        over->GetEventHandler()->ProcessEvent(event);
         PumpFor(20);
     };
-    wheel(120, false);
+    wheel(120, false, fader);
     EXPECT_NEAR(fader->GetValueDb(), 1.0f, 1e-4);
-    wheel(-240, false);
+    wheel(-240, false, fader);
     EXPECT_NEAR(fader->GetValueDb(), -1.0f, 1e-4);
-    wheel(-120, true);
+    wheel(-120, true, fader);
     EXPECT_NEAR(fader->GetValueDb(), -1.1f, 1e-4);
     ASSERT_EQ(changes.size(), 4u);
     EXPECT_NEAR(changes.back().db, -1.1f, 1e-4);
+    wheel(120, true, fader->knob);
+    EXPECT_NEAR(fader->GetValueDb(), -1.0f, 1e-4) << "over the knob too";
 }
 
 TEST_F(FaderTest, ArrowKeysStepLinearlyInModeZero) {
