@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/log.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <map>
@@ -391,6 +392,12 @@ void zrbButton::SendClickEvent() {
     }
 }
 
+bool zrbButton::Click() {
+    wxWeakRef<zrbButton> alive(this);
+    SendClickEvent();
+    return alive;
+}
+
 void zrbButton::OnLeftDown(wxMouseEvent& event) {
     if (passive) {
         event.Skip();
@@ -421,17 +428,19 @@ void zrbButton::OnLeftDown(wxMouseEvent& event) {
         // The press is the click: a toggle button flips now, as no release
         // completes this click.
         Flip();
-        SendClickEvent();
         if (HasCapture()) {
             ReleaseMouse();
         }
         state = 0;
+        Click();
     }
 }
 
 // The first click of an auto-repeat press, and the timer for the others.
 void zrbButton::Press() {
-    SendClickEvent();
+    if (!Click()) {
+        return;
+    }
     repeatDelay = kFirstRepeat;
     repeatCount = 0;
     if (!timer.IsRunning()) {
@@ -483,8 +492,8 @@ void zrbButton::OnLeftUp(wxMouseEvent& event) {
     if (hitRegion.Contains(event.GetPosition()) == wxInRegion) {
         if (pressed) {
             Flip();
-            if (!autoRepeat) {
-                SendClickEvent();
+            if (!autoRepeat && !Click()) {
+                return;
             }
         }
         state = 0;
@@ -548,7 +557,9 @@ void zrbButton::StopTimer() {
 
 void zrbButton::OnTimer(wxTimerEvent&) {
     if (autoRepeat) {
-        SendClickEvent();
+        if (!Click()) {
+            return;
+        }
         switch (repeatCount) {
             case 0:
                 repeatDelay = repeatDelay0;
@@ -615,7 +626,9 @@ void zrbButton::OnKeyDown(wxKeyEvent& event) {
         NavigateOnTab(this, event);
     } else if (event.GetKeyCode() == WXK_SPACE) {
         Flip();
-        SendClickEvent();
+        if (!Click()) {
+            return;
+        }
         wxClientDC dc(this);
         if (toggle && !value) {
             DrawLook(dc, imgNormal, 0);

@@ -102,6 +102,9 @@ class zrbButton : public wxControl {
     void DrawRestingLook(wxDC& dc);
     bool HasImages() const;
     bool ShowsFocus() const;
+    // Sends the click; false when a handler run at once destroyed the
+    // button, which must then touch nothing of itself.
+    bool Click();
     void Press();
     // Ends a press that no release will complete.
     void EndPress();

@@ -393,6 +393,35 @@ TEST_F(ButtonTest, StandardEventAndSynchronousDelivery) {
     EXPECT_EQ(Clicks(), 3) << "synchronous: handled at once";
 }
 
+// A handler run at once may destroy the button (ASan watches what follows).
+TEST_F(ButtonTest, SynchronousHandlerMayDestroyTheButton) {
+    enum How { kRelease, kPress, kSpace };
+    for (How how : {kRelease, kPress, kSpace}) {
+        zrbButton* button = MakeColoured(400 + how);
+        button->synchronous = true;
+        button->toggle = true;
+        button->clickOnPress = how == kPress;
+        bool destroyed = false;
+        auto destroy = [&](wxCommandEvent& e) {
+            if (e.GetId() == 400 + how) {
+                delete button;
+                destroyed = true;
+            }
+        };
+        window.panel->Bind(wxEVT_SKIN_BUTTON_CLICKED, destroy);
+        if (how == kSpace) {
+            ASSERT_TRUE(window.Focus(button));
+            wxUIActionSimulator sim;
+            sim.Char(WXK_SPACE);
+            PumpFor(60);
+        } else {
+            window.Click(button, {10, 8});
+        }
+        window.panel->Unbind(wxEVT_SKIN_BUTTON_CLICKED, destroy);
+        EXPECT_TRUE(destroyed) << how;
+    }
+}
+
 TEST_F(ButtonTest, SetValueRepaintsOnlyOnChange) {
     zrbButton* button = MakeColoured();
     int paints = 0;
