@@ -1,6 +1,7 @@
 #include "FaderBtn.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/weakref.h>
 
 #include "zrbFader.h"
 
@@ -36,8 +37,10 @@ void FaderBtn::OnLeftDown(wxMouseEvent& event) {
     forwarded.m_y = event.GetY() + GetPosition().y;
     forwarded.SetId(GetId());
     forwarded.SetEventObject(this);
+    // A change handler run at once may destroy the fader and this knob.
+    wxWeakRef<zrbFader> alive(fader);
     fader->HandlePress(forwarded);
-    if (!fader->HasFocus()) {
+    if (alive && !fader->HasFocus()) {
         fader->SetFocus();
     }
 }
