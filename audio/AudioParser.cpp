@@ -143,6 +143,7 @@ struct AudioParser::BlockSums {
     long double sumSq[kMaxChannels] = {};
     long double filteredSq[kMaxChannels] = {};
     long double rms[kMaxChannels] = {};  // floored
+    long double crossSum = 0.0L;
     float cross = 0.0f;
 };
 
@@ -361,6 +362,7 @@ void AudioParser::MeasureStereo(const float* left, const float* right, int strid
         sums.sumSq[c] = pass.sumSq[c];
         sums.filteredSq[c] = pass.filteredSq[c];
     }
+    sums.crossSum = pass.cross;
     sums.cross = static_cast<float>(pass.cross);
     UpdateMaxPeak(left, stride, frames, 0, pass.peak[0]);
     UpdateMaxPeak(right, stride, frames, 1, pass.peak[1]);
@@ -407,7 +409,11 @@ void AudioParser::StoreStereo(const BlockSums& sums) {
     const long double right = sums.rms[1];
     const float larger = static_cast<float>(std::max(left, right));
     const float inverse = 1 / larger;
-    const float weight = static_cast<float>(right * inverse - left * inverse);
+    // Below single precision's normal range the reciprocal overflows or
+    // loses its digits: the quotient is then taken in extended precision.
+    const float weight = larger >= FLT_MIN
+                             ? static_cast<float>(right * inverse - left * inverse)
+                             : static_cast<float>((right - left) / std::max(left, right));
     stereoWeight[blockIndex] = weight;
     stereoWeightMean += weight;
 
@@ -416,7 +422,11 @@ void AudioParser::StoreStereo(const BlockSums& sums) {
         const double product =
             static_cast<double>(sums.sumSq[0]) * static_cast<double>(sums.sumSq[1]);
         const float root = static_cast<float>(std::pow(product, 0.5));
-        value = sums.cross / root;
+        // A root that single precision cannot hold (signals near -800 dB or
+        // beyond full scale by far) would give NaN: extended precision then.
+        value = root >= FLT_MIN && root <= FLT_MAX
+                    ? sums.cross / root
+                    : static_cast<float>(sums.crossSum / std::sqrt(sums.sumSq[0] * sums.sumSq[1]));
     } else {
         value = maxPeak[0] == 0.0 && maxPeak[1] == 0.0 ? 1.0f : 0.0f;
     }
