@@ -526,10 +526,11 @@ void AudioParser::FreeArrays() {
 }
 
 const wxString& AudioParser::GetFormatText() {
+    // The third byte names the major format, the low byte the subtype.
     SF_FORMAT_INFO major = {};
-    major.format = fileInfo.format & SF_FORMAT_TYPEMASK;
+    major.format = fileInfo.format & 0xff0000;
     SF_FORMAT_INFO subtype = {};
-    subtype.format = fileInfo.format & SF_FORMAT_SUBMASK;
+    subtype.format = fileInfo.format & 0xff;
     const bool majorKnown = sf_command(nullptr, SFC_GET_FORMAT_INFO, &major, sizeof(major)) == 0;
     const bool subtypeKnown =
         sf_command(nullptr, SFC_GET_FORMAT_INFO, &subtype, sizeof(subtype)) == 0;

@@ -362,6 +362,10 @@ TEST(AudioParserTest, FormatTextBelongsToEachEngine) {
     EXPECT_EQ(first, "WAV (Microsoft), Signed 16 bit PCM");
     EXPECT_EQ(second, "AIFF (Apple/SGI), 32 bit float");
     EXPECT_EQ(unknown.GetFormatText(), ", ");
+    // Only the low byte names the subtype and the third byte the format.
+    AudioParser wide;
+    wide.fileInfo.format = 0x5000000 | SF_FORMAT_AIFF | 0x300 | SF_FORMAT_PCM_24;
+    EXPECT_EQ(wide.GetFormatText(), "AIFF (Apple/SGI), Signed 24 bit PCM");
 }
 
 TEST(AudioParserTest, DurationText) {
