@@ -297,7 +297,7 @@ void AudioParser::AnalyseBlock(float* const* samples, int channels, int frames, 
 void AudioParser::AnalyseSamples(const float* const* samples, int stride, int channels, int frames,
                                  int count) {
     if (channels < 1 || channels > kMaxChannels || frames <= 0 || blockIndex < 0 ||
-        blockIndex >= count || count > blockCount || channelData[0].peakDb == nullptr) {
+        blockIndex >= count || count > blockCount || channelData[channels - 1].peakDb == nullptr) {
         return;
     }
     BlockSums sums;

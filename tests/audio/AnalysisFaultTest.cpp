@@ -227,3 +227,21 @@ TEST(AnalysisFaultTest, AOneChannelFileLeavesTheStereoArraysZero) {
     EXPECT_EQ(parser.stereoWeightMean, 0.0f);
     EXPECT_EQ(parser.correlationMean, 0.0f);
 }
+
+// A block of more channels than the arrays were made for is not analysed.
+TEST(AnalysisFaultTest, ABlockOfMoreChannelsThanTheArraysIsIgnored) {
+    ListSource source(AudioFixture::Noise(1000, 5), 1);
+    AudioParser parser;
+    AnalysisFeedback silent;
+    ASSERT_EQ(parser.AnalyseFrames(source, Info(1000, 1, 44100), silent, 10, 400), 0);
+    const float peak = parser.channelData[0].peakDb[0];
+    std::vector<float> left(441, 0.5f), right(441, 0.5f);
+    float* const blocks[] = {left.data(), right.data()};
+    parser.blockIndex = 0;
+    parser.AnalyseBlock(blocks, 2, 441, 3);
+    EXPECT_EQ(parser.channelData[0].peakDb[0], peak);
+    EXPECT_EQ(parser.loudnessCount, 1);
+    // The channel count the arrays were made for is analysed.
+    parser.AnalyseBlock(blocks, 1, 441, 3);
+    EXPECT_EQ(parser.channelData[0].peakDb[0], 20.0f * static_cast<float>(std::log10(0.5)));
+}
