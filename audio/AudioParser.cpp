@@ -352,7 +352,9 @@ void AudioParser::MeasureStereo(const float* left, const float* right, int strid
         pass.highPass1[c] = highPassState1[c];
         pass.highPass2[c] = highPassState2[c];
     }
-    RunStereoPass(WeightingFor(fileInfo.samplerate), left, right, stride, frames, pass);
+    // The rate as ApplyKWeighting receives it, in single precision.
+    const float rate = static_cast<float>(fileInfo.samplerate);
+    RunStereoPass(WeightingFor(static_cast<int>(rate)), left, right, stride, frames, pass);
     for (int c = 0; c < kMaxChannels; ++c) {
         shelfState1[c] = pass.shelf1[c];
         shelfState2[c] = pass.shelf2[c];

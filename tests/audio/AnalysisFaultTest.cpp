@@ -245,3 +245,26 @@ TEST(AnalysisFaultTest, ABlockOfMoreChannelsThanTheArraysIsIgnored) {
     parser.AnalyseBlock(blocks, 1, 441, 3);
     EXPECT_EQ(parser.channelData[0].peakDb[0], 20.0f * static_cast<float>(std::log10(0.5)));
 }
+
+// Both channels of a stereo file are filtered exactly as a mono file is,
+// also at a header rate that single precision does not hold.
+TEST(AnalysisFaultTest, StereoFiltersAsMonoAtEveryHeaderRate) {
+    for (int rate : {44100, 50000, 16777217}) {
+        const int frames = AudioParser::BlockFrames(rate, 10) + 17;
+        const std::vector<float> left = AudioFixture::Noise(frames, 13);
+        const std::vector<float> right = AudioFixture::Noise(frames, 14);
+        AudioParser stereo;
+        AnalysisFeedback silent;
+        ListSource both(AudioFixture::Interleave(left, right), 2);
+        ASSERT_EQ(stereo.AnalyseFrames(both, Info(frames, 2, rate), silent, 10, 400), 0);
+        for (int c = 0; c < 2; ++c) {
+            AudioParser mono;
+            ListSource one(c == 0 ? left : right, 1);
+            ASSERT_EQ(mono.AnalyseFrames(one, Info(frames, 1, rate), silent, 10, 400), 0);
+            EXPECT_EQ(stereo.shelfState1[c], mono.shelfState1[0]) << rate;
+            EXPECT_EQ(stereo.shelfState2[c], mono.shelfState2[0]) << rate;
+            EXPECT_EQ(stereo.highPassState1[c], mono.highPassState1[0]) << rate;
+            EXPECT_EQ(stereo.highPassState2[c], mono.highPassState2[0]) << rate;
+        }
+    }
+}
