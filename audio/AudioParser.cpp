@@ -279,6 +279,9 @@ void AudioParser::EndAnalysis() {
     // window closed over them.
     if (blockIndex < blockCount) {
         blockCount = blockIndex;
+        if (blockCount == 0) {
+            FreeArrays();  // no blocks, no arrays
+        }
         if (windowSamples > 0) {
             CloseLoudnessWindow();
         }

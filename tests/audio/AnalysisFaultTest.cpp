@@ -205,6 +205,15 @@ TEST(AnalysisFaultTest, AFileWithoutFramesHasNoBlocksAndZeroMeans) {
         EXPECT_EQ(parser.correlationMean, 0.0f);
         EXPECT_EQ(parser.channelData[0].peakDb, nullptr);
         EXPECT_EQ(parser.GetDurationText(), "0:00.000");
+        // Frames announced, none delivered: the same.
+        ListSource nothing({}, channels);
+        ASSERT_EQ(parser.AnalyseFrames(nothing, Info(5000, channels, 44100), silent, 10, 400), 0);
+        EXPECT_EQ(parser.blockCount, 0);
+        EXPECT_EQ(parser.loudnessCount, 0);
+        EXPECT_EQ(parser.correlationMean, 0.0f);
+        EXPECT_EQ(parser.channelData[0].peakDb, nullptr);
+        EXPECT_EQ(parser.channelData[0].loudDb, nullptr);
+        EXPECT_EQ(parser.stereoWeight, nullptr);
     }
 }
 
