@@ -630,8 +630,8 @@ bool AudioParser::ReadRecord(wxSerialize& stream) {
         !stream.ReadInt(blocks) || !stream.ReadInt(fresh.loudnessCount)) {
         return false;
     }
-    if (blocks < 0 || fresh.loudnessCount < 0 || fresh.loudnessCount > blocks ||
-        !fresh.ReadBlockValues(stream, blocks)) {
+    if (blocks < 0 || blocks > kMaxRecordBlocks || fresh.loudnessCount < 0 ||
+        fresh.loudnessCount > blocks || !fresh.ReadBlockValues(stream, blocks)) {
         return false;
     }
     fresh.analysed = true;

@@ -28,6 +28,9 @@ class AudioParser : public SerialObject {
 
   public:
     static constexpr int kChannelSlots = 8;
+    // Blocks a restored record may hold (46 hours of 10 ms blocks): a
+    // record claiming more is refused before its values are read.
+    static constexpr int kMaxRecordBlocks = 1 << 24;
 
     AudioParser();
     ~AudioParser() override;
@@ -64,6 +67,8 @@ class AudioParser : public SerialObject {
     // reading one. A record that is cut off or outside the engine's limits
     // fails the stream and keeps the current results.
     void Serialize(wxSerialize& stream) override;
+    // Exchanges the members the record holds with another engine's.
+    void SwapRecord(AudioParser& other);
 
     SF_INFO fileInfo;
     bool analysed;
@@ -108,7 +113,6 @@ class AudioParser : public SerialObject {
     void WriteRecord(wxSerialize& stream) const;
     bool ReadRecord(wxSerialize& stream);
     bool ReadBlockValues(wxSerialize& stream, int blocks);
-    void SwapRecord(AudioParser& other);
     void SwapResults(AudioParser& other);
 
     wxString formatText;

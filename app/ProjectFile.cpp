@@ -1,0 +1,162 @@
+#include "ProjectFile.h"
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+#include <wx/wfstream.h>
+#include <wx/zstream.h>
+
+#include "BoundedInputStream.h"
+#include "wxSerialize.h"
+
+const wxString ProjectFile::kHeader = "KIV Data File";
+const wxString ProjectFile::kMarker = "x23YktRF_@@@_123456789";
+
+namespace {
+
+// What the header, the marker and the longest path take; then the three
+// ints of the widest size.
+const wxUint64 kPathEndBytes =
+    (4 + 2 * 13 + 4) + (5 + 2 * 22) + (5 + 2 * ProjectFile::kMaxPathUnits);
+const wxUint64 kValuesBytes = 3 * (2 + 8);
+// The record of the most blocks restored: its head with ints of the widest
+// size, then 2 + 3 * 2 tagged doubles per block.
+const wxUint64 kRecordBytes =
+    (9 + 5 * 10 + 2 * 40 + 2 * 11 + 2 * 10) + wxUint64(11) * 8 * AudioParser::kMaxRecordBlocks;
+const int kTemporaryTries = 100;
+
+// Creates a new, empty file beside `path`; empty when none could be made.
+wxString CreateTemporary(const wxString& path, wxFile& file) {
+    static unsigned serial = 0;
+    for (int i = 0; i < kTemporaryTries; ++i) {
+        const wxString name = wxString::Format("%s.%lu-%u.tmp", path, wxGetProcessId(), serial++);
+        if (file.Create(name, false, wxS_DEFAULT)) {
+            return name;
+        }
+    }
+    return wxString();
+}
+
+wxString Reason(const wxString& what) {
+    const unsigned long code = wxSysErrorCode();
+    return code == 0 ? what : what + ": " + wxSysErrorMsgStr(code);
+}
+
+// A record and values that an analysis of an audio file can have produced:
+// the display divides by every one of them and indexes with the counts.
+bool IsConsistent(const ProjectFile::Values& values, const AudioParser& parser) {
+    const SF_INFO& info = parser.fileInfo;
+    if (values.blockMs <= 0 || info.samplerate <= 0 || values.rmsMs <= 0 ||
+        values.averagingSec < 0 || values.averagingSec > ProjectFile::kMaxAveragingSec ||
+        info.channels < 1 || info.channels > 2 || info.frames < 0) {
+        return false;
+    }
+    const int frames = AudioParser::BlockFrames(info.samplerate, values.blockMs);
+    if (frames < 1) {
+        return false;
+    }
+    const sf_count_t blocks = info.frames / frames + (info.frames % frames != 0 ? 1 : 0);
+    const sf_count_t shown = std::max(parser.blockCount, 1);
+    if (parser.blockCount < 0 || parser.blockCount > blocks || parser.loudnessCount < 0 ||
+        parser.loudnessCount > parser.blockCount) {
+        return false;
+    }
+    for (int c = 0; c < info.channels; ++c) {
+        if (parser.maxPeakFrame[c] < 0 || parser.maxPeakFrame[c] >= shown * frames ||
+            parser.maxRmsBlock[c] < 0 || parser.maxRmsBlock[c] >= shown) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ProjectFile::Save(const wxString& path, const Values& values, AudioParser& parser,
+                       wxString& reason) {
+    wxLogNull quiet;
+    wxFile file;
+    const wxString temporary = CreateTemporary(path, file);
+    if (temporary.empty()) {
+        reason = Reason("The folder takes no new file");
+        return false;
+    }
+    bool written;
+    {
+        wxFileOutputStream out(file);
+        written = Write(out, values, parser) && file.Flush();
+    }
+    written = file.Close() && written;
+    if (!written) {
+        reason = Reason("The file could not be written completely");
+    } else if (!wxRenameFile(temporary, path, true)) {
+        reason = Reason("The file could not replace the old one");
+        written = false;
+    }
+    if (!written) {
+        wxRemoveFile(temporary);
+    }
+    return written;
+}
+
+bool ProjectFile::Write(wxOutputStream& out, const Values& values, AudioParser& parser) {
+    wxZlibOutputStream zlib(out, wxZ_DEFAULT_COMPRESSION, wxZLIB_ZLIB);
+    bool complete;
+    {
+        wxSerialize stream(zlib, kVersion, kHeader);
+        stream.WriteString(kMarker);
+        stream.WriteString(values.audioPath);
+        stream.WriteInt(values.blockMs);
+        stream.WriteInt(values.rmsMs);
+        stream.WriteInt(values.averagingSec);
+        parser.Serialize(stream);
+        complete = stream.IsOk();
+    }
+    return zlib.Close() && complete && out.IsOk();
+}
+
+ProjectFile::LoadStatus ProjectFile::Load(const wxString& path) {
+    if (!wxFileName::FileExists(path)) {
+        return kNotProject;
+    }
+    wxLogNull quiet;
+    wxFileInputStream file(path);
+    if (!file.IsOk()) {
+        return kNotProject;
+    }
+    return Read(file);
+}
+
+ProjectFile::LoadStatus ProjectFile::Read(wxInputStream& compressed) {
+    wxLogNull quiet;
+    wxZlibInputStream zlib(compressed, wxZLIB_AUTO);
+    BoundedInputStream bounded(zlib, kPathEndBytes);
+    wxSerialize stream(bounded, kVersion, kHeader);
+    if (!stream.IsOk()) {
+        return kNotProject;
+    }
+    wxString marker;
+    stream.ReadString(marker);
+    if (marker != kMarker) {
+        return kWrongMarker;
+    }
+    Values read;
+    if (!stream.ReadString(read.audioPath)) {
+        return kDamaged;
+    }
+    bounded.Allow(kValuesBytes);
+    if (!stream.ReadInt(read.blockMs) || !stream.ReadInt(read.rmsMs) ||
+        !stream.ReadInt(read.averagingSec)) {
+        return kDamaged;
+    }
+    bounded.Allow(kRecordBytes);
+    AudioParser fresh;
+    fresh.Serialize(stream);
+    if (!stream.IsOk() || !fresh.analysed || !IsConsistent(read, fresh)) {
+        return kDamaged;
+    }
+    values = read;
+    parser.SwapRecord(fresh);
+    return kLoaded;
+}

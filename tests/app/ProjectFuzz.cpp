@@ -1,0 +1,109 @@
+// Fuzz entry of the project reader: the bytes as a project file, or
+// compressed first so that the fuzzer mutates the decompressed layout.
+// Crashes, sanitizer reports, toolkit assertions and a loaded project that
+// breaks the display's limits or does not survive a save all abort.
+#include <wx/debug.h>
+#include <wx/init.h>
+#include <wx/mstream.h>
+
+#include <cstdlib>
+
+#include "ProjectBytes.h"
+#include "ProjectFile.h"
+#include "ProjectFuzz.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+void AbortOnAssert(const wxString&, int, const wxString&, const wxString&, const wxString&) {
+    std::abort();
+}
+
+ProjectFile::LoadStatus ReadBytes(ProjectFile& project, const Bytes& file) {
+    wxMemoryInputStream in(file.data(), file.size());
+    return project.Read(in);
+}
+
+// Reads every value the display reads, so that the sanitizers see any
+// array that is shorter than its count.
+float Touch(const AudioParser& parser) {
+    const int blocks = parser.blockCount;
+    float sum = 0.0f;
+    for (int i = 0; i < blocks; ++i) {
+        for (int c = 0; c < parser.fileInfo.channels; ++c) {
+            sum += parser.channelData[c].peakDb[i] + parser.channelData[c].rmsDb[i];
+        }
+        sum += parser.stereoWeight[i] + parser.correlation[i];
+    }
+    for (int i = 0; i < parser.loudnessCount; ++i) {
+        sum += parser.channelData[0].loudDb[i] + parser.channelData[1].loudDb[i];
+    }
+    return sum;
+}
+
+void CheckLoaded(ProjectFile& project) {
+    const AudioParser& parser = project.parser;
+    const ProjectFile::Values& values = project.values;
+    Check(parser.analysed);
+    Check(parser.fileInfo.channels == 1 || parser.fileInfo.channels == 2);
+    const int frames = AudioParser::BlockFrames(parser.fileInfo.samplerate, values.blockMs);
+    Check(values.blockMs > 0 && frames >= 1 && values.rmsMs > 0);
+    Check(values.averagingSec >= 0 && values.averagingSec <= ProjectFile::kMaxAveragingSec);
+    Check(parser.blockCount >= 0 && parser.blockCount <= AudioParser::kMaxRecordBlocks);
+    Check(parser.loudnessCount >= 0 && parser.loudnessCount <= parser.blockCount);
+    Check(static_cast<sf_count_t>(parser.blockCount - 1) * frames < parser.fileInfo.frames ||
+          parser.blockCount == 0);
+    const sf_count_t shown = std::max(parser.blockCount, 1);
+    for (int c = 0; c < parser.fileInfo.channels; ++c) {
+        Check(parser.maxRmsBlock[c] >= 0 && parser.maxRmsBlock[c] < shown);
+        Check(parser.maxPeakFrame[c] >= 0 && parser.maxPeakFrame[c] < shown * frames);
+    }
+    volatile float sink = Touch(parser);
+    (void)sink;
+    // Saved and loaded again, it is the same project.
+    wxMemoryOutputStream out;
+    Check(ProjectFile::Write(out, values, project.parser));
+    Bytes saved(out.GetSize());
+    out.CopyTo(saved.data(), saved.size());
+    ProjectFile again;
+    Check(ReadBytes(again, saved) == ProjectFile::kLoaded);
+    Check(again.values.audioPath == values.audioPath && again.values.blockMs == values.blockMs &&
+          again.values.rmsMs == values.rmsMs && again.values.averagingSec == values.averagingSec);
+    Check(RecordBytes(again.parser) == RecordBytes(project.parser));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    wxInitialize();
+    wxSetAssertHandler(AbortOnAssert);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    const Bytes body(data + 1, data + size);
+    const Bytes file = data[0] & kProjectFuzzRaw
+                           ? body
+                           : Compress(body, data[0] & kProjectFuzzGzip ? wxZLIB_GZIP : wxZLIB_ZLIB);
+    ProjectFile project;
+    const ProjectFile::LoadStatus status = ReadBytes(project, file);
+    Check(status == ProjectFile::kLoaded || status == ProjectFile::kNotProject ||
+          status == ProjectFile::kWrongMarker || status == ProjectFile::kDamaged);
+    if (status == ProjectFile::kLoaded) {
+        CheckLoaded(project);
+    } else {
+        // A rejected file leaves nothing behind.
+        Check(!project.parser.analysed && project.parser.blockCount == 0 &&
+              project.parser.stereoWeight == nullptr && project.values.audioPath.empty() &&
+              project.values.blockMs == 0);
+    }
+    return 0;
+}
