@@ -6,6 +6,10 @@ cd "$(dirname "$0")"
 install_missing_packages
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j"$(nproc)"
+# The demo project of the README, generated once (no binary is committed).
+if [ ! -f examples/demo.kiv ] || [ ! -f examples/demo.wav ]; then
+  examples/make-demo.sh build/release
+fi
 if [ -x build/release/app/korvant ]; then
   exec build/release/app/korvant "$@"
 fi
