@@ -1,0 +1,3 @@
+#include "SerialObject.h"
+
+SerialObject::~SerialObject() = default;
