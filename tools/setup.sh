@@ -3,6 +3,8 @@
 PACKAGES="cmake g++ pkg-config libwxgtk3.2-dev libsndfile1-dev portaudio19-dev
   zlib1g-dev xvfb xauth libgtest-dev libbenchmark-dev shared-mime-info
   desktop-file-utils"
+# The end-to-end run of the program closes its window through Xlib.
+PACKAGES="$PACKAGES libx11-dev"
 
 install_missing_packages() {
   local missing=""

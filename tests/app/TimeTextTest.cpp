@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "AnalysisLimits.h"
-#include "BlockTime.h"
+#include "TimeText.h"
 
-TEST(BlockTime, FormatsFramesAsTimeTexts) {
+TEST(TimeText, FormatsFramesAsTimeTexts) {
     const struct {
         std::int64_t frames;
         int rate;
@@ -32,14 +32,6 @@ TEST(BlockTime, FormatsFramesAsTimeTexts) {
     }
 }
 
-TEST(BlockTime, FramesPerBlockTruncatesTheExtendedProduct) {
-    EXPECT_EQ(FramesPerBlock(44100, 10), 441);
-    EXPECT_EQ(FramesPerBlock(48000, 10), 480);
-    EXPECT_EQ(FramesPerBlock(44100, 100), 4410);
-    EXPECT_EQ(FramesPerBlock(1050, 100), 104);
-    EXPECT_EQ(FramesPerBlock(0, 400), 0);
-}
-
 TEST(AnalysisLimits, OutOfRangeValuesFallBack) {
     const struct {
         int value;
@@ -55,7 +47,6 @@ TEST(AnalysisLimits, OutOfRangeValuesFallBack) {
     for (const auto& c : cases) {
         EXPECT_EQ(SaneAnalysisValue(c.value, 400, kMaxBlockMs), c.expected) << c.value;
     }
-    // Inside the bounds the averaging half width and frames per block fit in int.
+    // Inside the bounds the averaging length in ms fits in int.
     EXPECT_LE(static_cast<long long>(kMaxAveragingSec) * 1000, INT_MAX);
-    EXPECT_LE(FramesPerBlock(768000, kMaxBlockMs), INT_MAX);
 }

@@ -4,10 +4,6 @@
 
 #include <cstdint>
 
-// Frames per block for a sample rate and a block length in ms: rate / 1000
-// times the length in extended precision, truncated.
-std::int64_t FramesPerBlock(int sampleRate, int blockMs);
-
 // "%d:%02d.%03d" (minutes, seconds, ms), under a minute "%02d.%03d"; the
 // short form leaves the milliseconds out. Without a sample rate the time is
 // unknown and reads "--:--.---".

@@ -1,11 +1,6 @@
-#include "BlockTime.h"
+#include "TimeText.h"
 
 const char* const kNoTimeText = "--:--.---";
-
-std::int64_t FramesPerBlock(int sampleRate, int blockMs) {
-    long double perMs = static_cast<long double>(sampleRate) / 1000.0L;
-    return static_cast<std::int64_t>(perMs * blockMs);
-}
 
 wxString FormatFrameTime(std::int64_t frames, int sampleRate, bool shortForm) {
     if (sampleRate <= 0) {
