@@ -3,6 +3,13 @@
 PACKAGES="cmake g++ pkg-config libwxgtk3.2-dev libsndfile1-dev portaudio19-dev
   zlib1g-dev xvfb xauth libgtest-dev libbenchmark-dev shared-mime-info
   desktop-file-utils"
+# The player's tests define their ALSA devices and free ALSA's config cache.
+PACKAGES="$PACKAGES libasound2-dev"
+# A window manager for the tests of maximised windows (config_wm_test) and
+# the locale sources for the decimal-comma test (config_store_test).
+PACKAGES="$PACKAGES jwm locales"
+# Loudness reference of the analysis benchmark only.
+PACKAGES="$PACKAGES libebur128-dev"
 # The end-to-end run of the program closes its window through Xlib.
 PACKAGES="$PACKAGES libx11-dev"
 

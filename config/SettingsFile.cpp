@@ -1,0 +1,202 @@
+#include "SettingsFile.h"
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/zstream.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+bool SettingsFile::ReadText(wxInputStream& in, bool compressed, wxMemoryBuffer& text) {
+    wxLogNull quiet;
+    if (!compressed) {
+        return ReadAll(in, text);
+    }
+    wxZlibInputStream unzip(in, wxZLIB_AUTO);
+    return ReadAll(unzip, text);
+}
+
+bool SettingsFile::ReadAll(wxInputStream& in, wxMemoryBuffer& text) {
+    const size_t chunk = 64 * 1024;
+    while (text.GetDataLen() <= maxTextBytes) {
+        void* buffer = text.GetAppendBuf(chunk);
+        in.Read(buffer, chunk);
+        const size_t got = in.LastRead();
+        text.UngetAppendBuf(got);
+        if (got == 0) {
+            const wxStreamError error = in.GetLastError();
+            return error == wxSTREAM_NO_ERROR || error == wxSTREAM_EOF;
+        }
+    }
+    return false;
+}
+
+bool SettingsFile::Parse(const wxMemoryBuffer& text, wxXmlDocument& document) {
+    const char* data = static_cast<const char*>(text.GetData());
+    if (!NestingWithinLimit(data, text.GetDataLen())) {
+        return false;
+    }
+    wxLogNull quiet;
+    wxMemoryInputStream in(data, text.GetDataLen());
+    // An empty version tells whether the file declared one.
+    document.SetVersion(wxString());
+    return document.Load(in, "UTF-8") && document.GetRoot() != nullptr;
+}
+
+// Counts element nesting on the raw text the way the parser will see it, so
+// a deep file never reaches the parser, whose trees are freed recursively.
+// Markup it cannot judge (a DTD, with entities that expand into elements) is
+// refused; a settings file has none.
+bool SettingsFile::NestingWithinLimit(const char* text, size_t size) {
+    int depth = 0;
+    size_t i = 0;
+    while (i < size) {
+        if (text[i] != '<') {
+            ++i;
+        } else if (std::strncmp(text + i, "<!--", std::min<size_t>(4, size - i)) == 0) {
+            i = SkipPast(text, size, i + 4, "-->");
+        } else if (std::strncmp(text + i, "<![CDATA[", std::min<size_t>(9, size - i)) == 0) {
+            i = SkipPast(text, size, i + 9, "]]>");
+        } else if (i + 1 < size && text[i + 1] == '?') {
+            i = SkipPast(text, size, i + 2, "?>");
+        } else if (i + 1 < size && text[i + 1] == '!') {
+            return false;
+        } else if (i + 1 < size && text[i + 1] == '/') {
+            if (--depth < 0) {
+                return false;
+            }
+            i = SkipPast(text, size, i + 2, ">");
+        } else {
+            if (++depth > maxDepth) {
+                return false;
+            }
+            bool empty = false;
+            i = SkipTag(text, size, i + 1, empty);
+            if (empty) {
+                --depth;
+            }
+        }
+    }
+    return true;
+}
+
+size_t SettingsFile::SkipPast(const char* text, size_t size, size_t from, const char* marker) {
+    const size_t length = std::strlen(marker);
+    for (size_t i = from; i + length <= size; ++i) {
+        if (std::memcmp(text + i, marker, length) == 0) {
+            return i + length;
+        }
+    }
+    return size;
+}
+
+// Skips a start tag up to its closing '>', which may also stand inside a
+// quoted attribute value.
+size_t SettingsFile::SkipTag(const char* text, size_t size, size_t from, bool& empty) {
+    char quote = 0;
+    char last = 0;
+    for (size_t i = from; i < size; ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == quote) {
+                quote = 0;
+            }
+        } else if (c == '>') {
+            empty = last == '/';
+            return i + 1;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            last = c;
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            last = c;
+        }
+    }
+    return size;
+}
+
+bool SettingsFile::Write(const wxXmlDocument& document, const wxString& path, bool compressed) {
+    wxLogNull quiet;
+    wxMemoryOutputStream out;
+    if (!document.Save(out, 2)) {
+        return false;
+    }
+    const size_t size = out.GetSize();
+    wxMemoryBuffer text(size);
+    out.CopyTo(text.GetWriteBuf(size), size);
+    text.UngetWriteBuf(size);
+    // Never replace a file by one that the next start could not load.
+    wxXmlDocument check;
+    if (size > maxTextBytes || !Parse(text, check)) {
+        return false;
+    }
+    // The temporary file goes beside the target, so the rename stays on one
+    // file system and replaces the old file in one step.
+    wxFileName target(path);
+    target.MakeAbsolute();
+    wxString temporary;
+    if (!WriteTemporary(text, target.GetFullPath(), compressed, temporary) ||
+        !wxRenameFile(temporary, target.GetFullPath(), true)) {
+        if (!temporary.empty()) {
+            wxRemoveFile(temporary);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::WriteTemporary(const wxMemoryBuffer& text, const wxString& path, bool compressed,
+                                  wxString& temporary) {
+    wxFile file;
+    temporary = wxFileName::CreateTempFileName(path, &file);
+    if (temporary.empty()) {
+        return false;
+    }
+    bool ok = false;
+    {
+        wxFileOutputStream out(file);
+        if (compressed) {
+            wxZlibOutputStream zip(out, wxZ_DEFAULT_COMPRESSION, wxZLIB_ZLIB);
+            ok = zip.Write(text.GetData(), text.GetDataLen()).LastWrite() == text.GetDataLen();
+            ok = zip.Close() && ok;
+        } else {
+            ok = out.Write(text.GetData(), text.GetDataLen()).LastWrite() == text.GetDataLen();
+        }
+        ok = ok && out.IsOk();
+    }
+    ok = file.Flush() && ok;
+    return file.Close() && ok;
+}
+
+bool SettingsFile::IsElementName(const wxString& name) {
+    if (name.empty() || name.find_first_of("<>&\"'/= \t\r\n") != wxString::npos) {
+        return false;
+    }
+    // The parser itself is the judge of what it will read back.
+    const std::string utf8 = ("<" + name + "/>").utf8_string();
+    wxMemoryBuffer text;
+    text.AppendData(utf8.data(), utf8.size());
+    wxXmlDocument probe;
+    if (!Parse(text, probe)) {
+        return false;
+    }
+    const wxXmlNode* root = probe.GetRoot();
+    return root->GetName() == name && root->GetAttributes() == nullptr &&
+           root->GetChildren() == nullptr;
+}
+
+bool SettingsFile::CanHoldText(const wxString& text) {
+    for (wxUniChar c : text) {
+        const wxUint32 code = c.GetValue();
+        const bool control = code < 0x20 && code != '\t' && code != '\n' && code != '\r';
+        if (control || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF ||
+            code > 0x10FFFF) {
+            return false;
+        }
+    }
+    return true;
+}
