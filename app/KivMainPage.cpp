@@ -5,6 +5,8 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 #include "AnalysisLimits.h"
 #include "ControlHelpers.h"
 #include "ImageLoader.h"
@@ -22,15 +24,15 @@ wxIMPLEMENT_DYNAMIC_CLASS(KivMainPage, wxDialog);
 
 namespace {
 
-using AudioPortFunction = void (wxEvtHandler::*)(wxAudioPortEvent&);
-
-const int kXAxis = 0;
 const int kYAxis = 1;
 
 const unsigned char kPalette[16][3] = {{255, 0, 0},   {0, 0, 255},   {0, 192, 0},   {255, 255, 0},
                                        {255, 0, 255}, {0, 128, 0},   {0, 0, 128},   {128, 0, 0},
                                        {128, 0, 0},   {128, 0, 128}, {0, 128, 128}, {0, 128, 0},
                                        {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {128, 64, 0}};
+
+const char* const kGridCaptions[] = {"Measurement type:", "Duration (M:S.ms):", "Samples :",
+                                     "Data Format :",     "Sample rate :",      "Audio Channels :"};
 
 // The scale choice's entries in dB, by index.
 const int kScaleRanges[] = {48, 64, 96, 144, 192};
@@ -97,10 +99,8 @@ wxBEGIN_EVENT_TABLE(KivMainPage, wxDialog)
     EVT_COMMAND(ID_PLOT1, wxEVT_PLOT_SCROLLED, KivMainPage::OnPlotScrolled)
     EVT_TIMER(ID_ANALYSE_TIMER, KivMainPage::OnAnalyseTimer)
     EVT_TIMER(ID_OPEN_PROJECT_TIMER, KivMainPage::OnOpenProjectTimer)
-    wx__DECLARE_EVT1(wxEVT_AUDIOPORT_POSITION, wxID_ANY,
-                     wxEVENT_HANDLER_CAST(AudioPortFunction, KivMainPage::OnPlaybackPosition))
-    wx__DECLARE_EVT1(wxEVT_AUDIOPORT_FINISHED, wxID_ANY,
-                     wxEVENT_HANDLER_CAST(AudioPortFunction, KivMainPage::OnPlaybackFinished))
+    EVT_AUDIOPORT_POSITION(wxID_ANY, KivMainPage::OnPlaybackPosition)
+    EVT_AUDIOPORT_FINISHED(wxID_ANY, KivMainPage::OnPlaybackFinished)
     EVT_MENU(ID_TOGGLE_PLAY, KivMainPage::OnTogglePlay)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -440,17 +440,28 @@ void KivMainPage::SetUpGrid() {
     grid->SetDefaultCellFont(gridFont);
     wxClientDC dc(grid);
     dc.SetFont(gridFont);
-    const int captionWidth = dc.GetTextExtent(_("Measurement type:-")).x;
     const int dataWidth =
         dc.GetTextExtent(_("Block size: 50 ms, loudness RMS size: 2000 ms, averaging size: 10 sec"))
             .x;
-    grid->SetRowLabelSize(captionWidth);
+    grid->SetRowLabelSize(CaptionWidth(dc));
     grid->SetColMinimalWidth(0, dataWidth);
     grid->SetColSize(0, dataWidth);
     grid->SetColMinimalWidth(1, 200);
     grid->SetColSize(1, 200);
     grid->SetColLabelValue(0, _("Data"));
     grid->SetColLabelValue(1, _("Info"));
+}
+
+// The captions are drawn in the grid's label font, which here is wider than
+// the cell font: measured in the cell font alone they would be cut off.
+int KivMainPage::CaptionWidth(wxDC& dc) const {
+    int width = dc.GetTextExtent(_("Measurement type:-")).x;
+    dc.SetFont(grid->GetLabelFont());
+    for (const char* caption : kGridCaptions) {
+        width = std::max(width, dc.GetTextExtent(wxGetTranslation(caption) + "-").x);
+    }
+    dc.SetFont(gridFont);
+    return width;
 }
 
 void KivMainPage::SetUpFader() {
@@ -565,15 +576,8 @@ void KivMainPage::StopPlayback() {
     plot1->ResetCursor();
     plot3->ResetCursor();
     plot2->ResetCursor();
-    player.Stop();
-    if (player.file) {
-        sf_close(player.file);
-        player.file = nullptr;
-    }
-    if (player.buffer) {
-        delete[] player.buffer;
-        player.buffer = nullptr;
-    }
+    // Stops the stream, then closes the file and releases the buffer.
+    player.Close();
     playButton->SetValue(false);
     currentTimeLabel->SetLabel(kNoTimeText);
 }
@@ -621,10 +625,8 @@ void KivMainPage::UpdatePlotTitles() {
 }
 
 void KivMainPage::SetGridCaptions() {
-    const char* captions[] = {"Measurement type:", "Duration (M:S.ms):", "Samples :",
-                              "Data Format :",     "Sample rate :",      "Audio Channels :"};
     for (int row = 0; row < 6; ++row) {
-        grid->SetRowLabelValue(row, wxGetTranslation(captions[row]));
+        grid->SetRowLabelValue(row, wxGetTranslation(kGridCaptions[row]));
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "AudioParser.h"
 #include "Player.h"
+#include "wxAudioPortEvent.h"
 
 class Curve;
 class MyPlotFrame;
@@ -157,6 +158,7 @@ class KivMainPage : public wxDialog {
     void SetToolImages();
     void SetUpTransportButtons();
     void SetUpGrid();
+    int CaptionWidth(wxDC& dc) const;
     void SetUpFader();
     void ReadPlacement();
     void ReadAnalysisValues();

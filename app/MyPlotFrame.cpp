@@ -33,7 +33,8 @@ bool MyPlotFrame::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 }
 
 void MyPlotFrame::SetUp(wxWindow* parent) {
-    owner = parent ? wxDynamicCast(parent, KivMainPage) : nullptr;
+    owner = parent && parent->IsKindOf(wxCLASSINFO(KivMainPage)) ? static_cast<KivMainPage*>(parent)
+                                                                 : nullptr;
     leftMargin = 15;
     UpdatePlotRect();
     Refresh();

@@ -1,16 +1,18 @@
 // Entry of the main window tests: the toolkit runs for real, as in the
 // other GUI tests, but its application object is the program's own, so the
-// window reaches its settings the way it does in the program. HOME is a
-// fresh folder whose ALSA configuration defines one playback device.
+// window reaches its settings the way it does in the program. HOME is the
+// fresh folder of the ALSA test devices.
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include "AlsaTestDevices.h"
 #include "AppTestSupport.h"
+#include "GuiTest.h"
+#include "KivMainPage.h"
 #include "ModalCapture.h"
 #include "TestAsserts.h"
 
@@ -41,7 +43,13 @@ void KivTestApp::TakeArguments(const wxArrayString& arguments) {
     TakeCommandLineFile(arguments);
 }
 
-const char* const kTestDeviceName = "korvanttest";
+KivMainPage* OpenMainPage() {
+    auto* page = new KivMainPage(nullptr, KivMainPage::ID_DIALOG, "Korvant", wxDefaultPosition,
+                                 wxSize(400, 300), KivMainPage::kStyle);
+    page->Show();
+    PumpFor(100);
+    return page;
+}
 
 const wxString& DeviceHome() {
     return g_deviceHome;
@@ -53,14 +61,10 @@ const wxString& QuietHome() {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    g_deviceHome = MakeFolder("kivhome");
+    // Outlives every player: the last Pa_Terminate comes with the last window.
+    AlsaTestDevices devices;
+    wxGetEnv("HOME", &g_deviceHome);
     g_quietHome = MakeFolder("kivquiet");
-    {
-        wxFFile rc(g_deviceHome + "/.asoundrc", "w");
-        rc.Write(wxString::Format("pcm.%s {\n  type asym\n  playback.pcm \"null\"\n}\n",
-                                  kTestDeviceName));
-    }
-    wxSetEnv("HOME", g_deviceHome);
     wxSetEnv("XDG_DATA_HOME", g_deviceHome + "/.local/share");
     wxSetEnv("XDG_CONFIG_HOME", g_deviceHome + "/.config");
     wxApp::SetInstance(new KivTestApp);
@@ -79,7 +83,6 @@ int main(int argc, char** argv) {
     }
     wxTheApp->OnExit();
     wxEntryCleanup();
-    wxFileName::Rmdir(g_deviceHome, wxPATH_RMDIR_RECURSIVE);
     wxFileName::Rmdir(g_quietHome, wxPATH_RMDIR_RECURSIVE);
     return result;
 }

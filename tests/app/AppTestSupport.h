@@ -2,6 +2,8 @@
 
 #include "KivApp.h"
 
+class KivMainPage;
+
 // The program's application object without its modal run: the settings
 // are prepared as at start-up and the tests build the windows.
 class KivTestApp : public KivApp {
@@ -10,9 +12,10 @@ class KivTestApp : public KivApp {
     void TakeArguments(const wxArrayString& arguments);
 };
 
-// ALSA name of the playback device that DeviceHome() defines.
-extern const char* const kTestDeviceName;
+// The main window built and shown as the application does, without its
+// modal loop.
+KivMainPage* OpenMainPage();
 
-// HOME with the test device, and one without any device.
+// HOME with the ALSA test devices, and one without any device.
 const wxString& DeviceHome();
 const wxString& QuietHome();

@@ -12,12 +12,15 @@
 #include <cmath>
 #include <vector>
 
+#include "AlsaTestDevices.h"
 #include "AppTestSupport.h"
 #include "GuiTest.h"
 #include "KivMainPage.h"
 #include "ModalCapture.h"
 #include "MyPlotFrame.h"
+#include "PlotView.h"
 #include "SettingsKeys.h"
+#include "X11Windows.h"
 #include "zrbButton.h"
 #include "zrbFader.h"
 
@@ -48,14 +51,7 @@ class MainPageTest : public testing::Test {
         wxSetEnv("HOME", DeviceHome());
     }
 
-    // Built and shown as the application does, without the modal loop.
-    KivMainPage* Open() {
-        page = new KivMainPage(nullptr, KivMainPage::ID_DIALOG, "Korvant", wxDefaultPosition,
-                               wxSize(400, 300), KivMainPage::kStyle);
-        page->Show();
-        PumpFor(100);
-        return page;
-    }
+    KivMainPage* Open() { return page = OpenMainPage(); }
 
     template <class T>
     T* Child(int id) {
@@ -198,7 +194,12 @@ TEST_F(MainPageTest, HasEveryControlWithItsIdTextsAndTips) {
     EXPECT_EQ(Child<MyPlotFrame>(10005), page->plot1);
     EXPECT_EQ(Child<MyPlotFrame>(10006), page->plot2);
     EXPECT_EQ(Child<MyPlotFrame>(10007), page->plot3);
-    EXPECT_TRUE(page->GetIcon().IsOk());
+    EXPECT_TRUE(KivMainPage::GetBitmapResource("res/kiv.xpm").IsOk());
+    EXPECT_FALSE(KivMainPage::GetBitmapResource("res/other.xpm").IsOk());
+    EXPECT_TRUE(KivMainPage::GetIconResource("res/kiv.xpm").IsOk());
+    EXPECT_FALSE(KivMainPage::GetIconResource("kiv.xpm").IsOk());
+    ASSERT_EQ(page->GetIcons().GetIconCount(), 1u);
+    EXPECT_EQ(page->GetIcons().GetIconByIndex(0).GetSize(), wxSize(16, 16));
 }
 
 TEST_F(MainPageTest, ToolBarHoldsTheToolsInOrder) {
@@ -285,7 +286,13 @@ TEST_F(MainPageTest, GridHasCaptionsAndItsLook) {
     EXPECT_EQ(grid->GetColSize(1), 200);
     wxClientDC dc(grid);
     dc.SetFont(page->gridFont);
-    EXPECT_EQ(grid->GetRowLabelSize(), dc.GetTextExtent("Measurement type:-").x);
+    // Every caption fits its column, in the font it is drawn in.
+    EXPECT_GE(grid->GetRowLabelSize(), dc.GetTextExtent("Measurement type:-").x);
+    dc.SetFont(grid->GetLabelFont());
+    for (const char* caption : captions) {
+        EXPECT_GT(grid->GetRowLabelSize(), dc.GetTextExtent(caption).x) << caption;
+    }
+    dc.SetFont(page->gridFont);
     EXPECT_EQ(grid->GetColSize(0),
               dc.GetTextExtent("Block size: 50 ms, loudness RMS size: 2000 ms, averaging size: "
                                "10 sec")
@@ -437,29 +444,53 @@ TEST_F(MainPageTest, StoredAnalysisValuesAreUsedAndBrokenOnesReplaced) {
 
 TEST_F(MainPageTest, PlacementComesFromWindowPos) {
     Settings().WriteWindowPos(kSectionInternal, kKeyWindowPos,
-                              WindowPos{120, 80, 1000, 860, 0, true, true});
+                              WindowPos{40, 30, 1240, 900, 0, true, true});
     Open();
-    EXPECT_EQ(page->GetPosition(), wxPoint(120, 80));
-    EXPECT_EQ(page->GetSize(), wxSize(1000, 860));
+    EXPECT_EQ(page->GetPosition(), wxPoint(40, 30));
+    EXPECT_EQ(page->GetSize(), wxSize(1240, 900));
+    EXPECT_FALSE(X11WindowHasState("Korvant", "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    page->Destroy();
+    page = nullptr;
+    PumpFor(20);
+
+    // Maximised over the stored normal placement: the window asks for it
+    // (this server has no window manager to grant it).
+    Settings().WriteString(kSectionInternal, kKeyWindowPos, "40,30,1240,900,1,1,1");
+    Open();
+    EXPECT_TRUE(X11WindowHasState("Korvant", "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    EXPECT_TRUE(X11WindowHasState("Korvant", "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_EQ(page->GetPosition(), wxPoint(40, 30));
     page->Destroy();
     page = nullptr;
     PumpFor(20);
 
     // A placement that is not seven fields leaves the laid-out size, centred.
-    Settings().WriteString(kSectionInternal, kKeyWindowPos, "120,80,1000,860,0,1");
+    Settings().WriteString(kSectionInternal, kKeyWindowPos, "40,30,1240,900,0,1");
     Open();
     const wxRect screen = wxGetClientDisplayRect();
     EXPECT_NEAR(page->GetRect().GetLeft() + page->GetSize().x / 2, screen.width / 2, 2);
-    EXPECT_NE(page->GetSize(), wxSize(1000, 860));
+    EXPECT_NE(page->GetSize(), wxSize(1240, 900));
     page->Destroy();
     page = nullptr;
     PumpFor(20);
 
     // A size below the layout's minimum stays at the minimum.
-    Settings().WriteString(kSectionInternal, kKeyWindowPos, "5,6,-50,0,0,1,1");
-    Open();
-    EXPECT_GE(page->GetClientSize().x, page->GetSizer()->GetMinSize().x);
-    EXPECT_GE(page->GetClientSize().y, page->GetSizer()->GetMinSize().y);
+    // Damaged placements give a usable window: never below the layout's
+    // minimum, never beyond what the screen can hold.
+    for (const char* text :
+         {"5,6,-50,0,0,1,1", "2000000000,-2000000000,2000000000,2000000000,0,1,1",
+          "-32000,-32000,800,600,0,1,1", "100,100,70000,70000,1,0,0"}) {
+        Settings().WriteString(kSectionInternal, kKeyWindowPos, text);
+        Open();
+        EXPECT_GE(page->GetClientSize().x, page->GetSizer()->GetMinSize().x) << text;
+        EXPECT_GE(page->GetClientSize().y, page->GetSizer()->GetMinSize().y) << text;
+        EXPECT_LE(page->GetSize().x, 32767) << text;
+        EXPECT_LE(page->GetSize().y, 32767) << text;
+        EXPECT_TRUE(page->IsShown()) << text;
+        page->Destroy();
+        page = nullptr;
+        PumpFor(20);
+    }
 }
 
 TEST_F(MainPageTest, ListsTheTestDeviceAsOutput) {
@@ -467,10 +498,12 @@ TEST_F(MainPageTest, ListsTheTestDeviceAsOutput) {
     ASSERT_GT(page->hostChoice->GetCount(), 0u);
     EXPECT_EQ(page->hostChoice->GetSelection(), 0);
     EXPECT_EQ(page->hostChoice->GetString(0), "ALSA");
-    ASSERT_EQ(page->deviceChoice->GetCount(), 1u);
-    EXPECT_EQ(page->deviceChoice->GetString(0), kTestDeviceName);
+    // The output devices of the first host interface, ALSA.
+    const wxArrayString devices = page->deviceChoice->GetStrings();
+    EXPECT_NE(devices.Index(AlsaTestDevices::kPlay), wxNOT_FOUND);
+    EXPECT_NE(devices.Index(AlsaTestDevices::kCapture), wxNOT_FOUND);
     EXPECT_EQ(page->deviceChoice->GetSelection(), 0);
-    EXPECT_GE(page->deviceIndex, 0);
+    EXPECT_EQ(page->deviceIndex, AlsaTestDevices::FindDevice(devices[0].utf8_str()));
     EXPECT_EQ(page->player.outputDevice, page->deviceIndex);
     EXPECT_TRUE(Enabled(10029));
     EXPECT_TRUE(Enabled(10030));

@@ -95,10 +95,11 @@ void ExpectEntries(QuvConfig& settings, const std::vector<Entry>& entries) {
 }  // namespace
 
 TEST_F(KorvantRun, FirstRunWritesEveryKeyWithItsDefault) {
-    EXPECT_EQ(StartAndClose(), 255) << "the program ends with status -1";
+    // The toolkit reports exit codes as signed bytes: 255 reads -1.
+    EXPECT_EQ(StartAndClose(), -1) << "the program ends with status -1";
     const wxString path = SettingsFile();
     ASSERT_FALSE(path.empty()) << "no settings file";
-    EXPECT_EQ(wxFileName(path).GetFullName(), "korvant.quvc");
+    EXPECT_EQ(path, home + "/.korvant/korvant.quvc");
 
     QuvConfig settings(wxEmptyString);
     settings.compressed = true;
@@ -123,7 +124,7 @@ TEST_F(KorvantRun, FirstRunWritesEveryKeyWithItsDefault) {
 }
 
 TEST_F(KorvantRun, SecondRunStartsFromTheFirstRunsValues) {
-    ASSERT_EQ(StartAndClose(), 255);
+    ASSERT_EQ(StartAndClose(), -1);
     const wxString path = SettingsFile();
     ASSERT_FALSE(path.empty());
     {
@@ -138,7 +139,7 @@ TEST_F(KorvantRun, SecondRunStartsFromTheFirstRunsValues) {
         settings.WriteInt("Internal", "SmallBlocks", 100);
         ASSERT_TRUE(settings.Save(path));
     }
-    ASSERT_EQ(StartAndClose(), 255);
+    ASSERT_EQ(StartAndClose(), -1);
     QuvConfig settings(wxEmptyString);
     settings.compressed = true;
     ASSERT_TRUE(settings.Load(path));
@@ -152,7 +153,7 @@ TEST_F(KorvantRun, SecondRunStartsFromTheFirstRunsValues) {
 }
 
 TEST_F(KorvantRun, StartsWithAProjectArgumentAndABrokenSettingsFile) {
-    ASSERT_EQ(StartAndClose(), 255);
+    ASSERT_EQ(StartAndClose(), -1);
     const wxString path = SettingsFile();
     ASSERT_FALSE(path.empty());
     // Garbage where the compressed document should be: the run takes the
@@ -161,7 +162,7 @@ TEST_F(KorvantRun, StartsWithAProjectArgumentAndABrokenSettingsFile) {
         wxFile garbage(path, wxFile::write);
         garbage.Write("not a settings file at all");
     }
-    EXPECT_EQ(StartAndClose({home + "/missing project.kiv", "--ignored"}), 255);
+    EXPECT_EQ(StartAndClose({home + "/missing project.kiv", "--ignored"}), -1);
     QuvConfig settings(wxEmptyString);
     settings.compressed = true;
     ASSERT_TRUE(settings.Load(path));

@@ -6,6 +6,7 @@
 #include "GuiTest.h"
 #include "KivMainPage.h"
 #include "MyPlotFrame.h"
+#include "PlotView.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // handle another program's window as a window manager would.
 #include "X11Windows.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <string>
@@ -73,4 +74,32 @@ bool X11WindowShown(const char* title) {
     }
     XCloseDisplay(display);
     return mapped;
+}
+
+bool X11WindowHasState(const char* title, const char* state) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return false;
+    }
+    bool found = false;
+    Window window = FindWindowNamed(display, DefaultRootWindow(display), title);
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (window &&
+        XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        const Atom wanted = XInternAtom(display, state, False);
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) {
+            found = atoms[i] == wanted;
+        }
+    }
+    if (data) {
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return found;
 }

@@ -355,7 +355,7 @@ Canvas Sphere(bool set, bool grey, const Shape& symbol) {
     if (set) {
         c.Fill(Ring(14, 14, 11.2, 12.6), tone(kWhite), 0.9);
     }
-    Rgb symbolColour = set ? kLightGreen : kGreen;
+    Rgb symbolColour = set && !grey ? kLightGreen : kGreen;
     c.Fill(symbol, tone(Mix(symbolColour, kOutline, 0.35)));
     c.Fill([&](double x, double y) { return symbol(x + 0.6, y + 0.6); }, tone(symbolColour));
     return c;
