@@ -322,6 +322,11 @@ TEST_F(MainPageTest, StartsWithDefaultsWithoutSettings) {
     EXPECT_EQ(page->curveColours[15], wxColour(128, 64, 0));
     EXPECT_EQ(page->analyseTimer.GetId(), 1);
     EXPECT_EQ(page->openProjectTimer.GetId(), 2);
+    // Showing the window started the one-shot timer of the command-line project.
+    EXPECT_EQ(page->openProjectTimer.GetInterval(), 100);
+    EXPECT_TRUE(page->openProjectTimer.IsOneShot());
+    EXPECT_EQ(page->openProjectTimer.GetOwner(), page);
+    EXPECT_FALSE(page->analyseTimer.IsRunning());
     EXPECT_EQ(page->player.target, page);
     // The reads leave every key of the window in the settings.
     for (const char* key : {kKeySmallBlocks, kKeyRmsSize, kKeyAveraging}) {
