@@ -634,20 +634,23 @@ void QuvStore::WriteDateTime(const wxString& section, const wxString& key,
 wxDateTime& QuvStore::ReadDateTime(const wxString& section, const wxString& key, wxDateTime& value,
                                    bool create) {
     wxString text;
-    ReadRaw(section, key, text);
-    // A text that gives no valid date counts as missing.
-    if (!ParseDate(text, value) && create) {
-        WriteDateTime(section, key, value);
+    if (ReadRaw(section, key, text).empty()) {
+        if (create) {
+            WriteDateTime(section, key, value);
+        }
+    } else {
+        // A damaged date leaves the value, and the entry, as they were.
+        ParseDate(text, value);
     }
     return value;
 }
 
-bool QuvStore::ParseDate(const wxString& text, wxDateTime& value) {
+void QuvStore::ParseDate(const wxString& text, wxDateTime& value) {
     StrHlp fields;
     const wxArrayString date = Split(fields.GetField(0, text, '|'), "-");
     const wxArrayString time = Split(fields.GetField(1, text, '|'), ":");
     if (date.size() < 3) {
-        return false;
+        return;
     }
     const int year = NumberText::LeadingDigits(date[0]);
     const int month = NumberText::LeadingDigits(date[1]);
@@ -660,17 +663,16 @@ bool QuvStore::ParseDate(const wxString& text, wxDateTime& value) {
     const int second = hasTime ? NumberText::LeadingDigits(time[2]) : valid ? value.GetSecond() : 0;
     if (year < 1 || year > 9999 || month < 1 || month > 12 || hour < 0 || hour > 23 || minute < 0 ||
         minute > 59 || second < 0 || second > 59) {
-        return false;
+        return;
     }
     const wxDateTime::Month m = static_cast<wxDateTime::Month>(month - 1);
     if (day < 1 || day > wxDateTime::GetNumberOfDays(m, year)) {
-        return false;
+        return;
     }
     value.Set(static_cast<wxDateTime::wxDateTime_t>(day), m, year,
               static_cast<wxDateTime::wxDateTime_t>(hour),
               static_cast<wxDateTime::wxDateTime_t>(minute),
               static_cast<wxDateTime::wxDateTime_t>(second), valid ? value.GetMillisecond() : 0);
-    return true;
 }
 
 void QuvStore::WriteLongStringArray(const wxString& section, const wxString& key,

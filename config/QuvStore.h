@@ -177,6 +177,6 @@ class QuvStore : public wxObject {
     // the root). True when the parent went.
     bool RemoveLeaf(wxXmlNode* leaf);
     void DeleteBelow(wxXmlNode* element);
-    static bool ParseDate(const wxString& text, wxDateTime& value);
+    static void ParseDate(const wxString& text, wxDateTime& value);
     static std::vector<wxXmlNode*> IndexItems(wxXmlNode* element, int count);
 };

@@ -38,7 +38,7 @@ bool SettingsFile::ReadAll(wxInputStream& in, wxMemoryBuffer& text) {
 
 bool SettingsFile::Parse(const wxMemoryBuffer& text, wxXmlDocument& document) {
     const char* data = static_cast<const char*>(text.GetData());
-    if (!NestingWithinLimit(data, text.GetDataLen())) {
+    if (!WithinLimits(data, text.GetDataLen())) {
         return false;
     }
     wxLogNull quiet;
@@ -48,20 +48,31 @@ bool SettingsFile::Parse(const wxMemoryBuffer& text, wxXmlDocument& document) {
     return document.Load(in, "UTF-8") && document.GetRoot() != nullptr;
 }
 
-// Counts element nesting on the raw text the way the parser will see it, so
-// a deep file never reaches the parser, whose trees are freed recursively.
-// Markup it cannot judge (a DTD, with entities that expand into elements) is
-// refused; a settings file has none.
-bool SettingsFile::NestingWithinLimit(const char* text, size_t size) {
+// Counts element nesting, attributes and pieces of text on the raw text the
+// way the parser will see it, so a deep file never reaches the parser, whose
+// trees are freed recursively, nor an element with so many attributes or a
+// text in so many pieces that the parser, which appends each to the end of
+// what it has, takes quadratic time. Markup it cannot judge (a DTD, with
+// entities that expand into elements) is refused; a settings file has none.
+bool SettingsFile::WithinLimits(const char* text, size_t size) {
     int depth = 0;
     size_t i = 0;
     while (i < size) {
         if (text[i] != '<') {
-            ++i;
+            int pieces = 0;
+            i = SkipText(text, size, i, pieces);
+            if (pieces > maxTextPieces) {
+                return false;
+            }
         } else if (std::strncmp(text + i, "<!--", std::min<size_t>(4, size - i)) == 0) {
             i = SkipPast(text, size, i + 4, "-->");
         } else if (std::strncmp(text + i, "<![CDATA[", std::min<size_t>(9, size - i)) == 0) {
-            i = SkipPast(text, size, i + 9, "]]>");
+            const size_t from = i + 9;
+            i = SkipPast(text, size, from, "]]>");
+            if (std::count(text + from, text + i, '\n') + std::count(text + from, text + i, '\r') >
+                maxTextPieces) {
+                return false;
+            }
         } else if (i + 1 < size && text[i + 1] == '?') {
             i = SkipPast(text, size, i + 2, "?>");
         } else if (i + 1 < size && text[i + 1] == '!') {
@@ -76,7 +87,11 @@ bool SettingsFile::NestingWithinLimit(const char* text, size_t size) {
                 return false;
             }
             bool empty = false;
-            i = SkipTag(text, size, i + 1, empty);
+            int attributes = 0;
+            i = SkipTag(text, size, i + 1, empty, attributes);
+            if (attributes > maxAttributes) {
+                return false;
+            }
             if (empty) {
                 --depth;
             }
@@ -95,9 +110,27 @@ size_t SettingsFile::SkipPast(const char* text, size_t size, size_t from, const 
     return size;
 }
 
+// Skips text up to the next markup. The parser takes it in pieces, split at
+// references and line ends, and appends every piece after the first that is
+// not white space to a copy of the text so far.
+size_t SettingsFile::SkipText(const char* text, size_t size, size_t from, int& pieces) {
+    bool content = false;
+    size_t i = from;
+    for (; i < size && text[i] != '<'; ++i) {
+        const char c = text[i];
+        const bool lineEnd = c == '\r' || c == '\n';
+        content = content || (!lineEnd && c != ' ' && c != '\t');
+        if (content && (lineEnd || c == '&')) {
+            ++pieces;
+        }
+    }
+    return i;
+}
+
 // Skips a start tag up to its closing '>', which may also stand inside a
-// quoted attribute value.
-size_t SettingsFile::SkipTag(const char* text, size_t size, size_t from, bool& empty) {
+// quoted attribute value; every attribute has one '=' outside the quotes.
+size_t SettingsFile::SkipTag(const char* text, size_t size, size_t from, bool& empty,
+                             int& attributes) {
     char quote = 0;
     char last = 0;
     for (size_t i = from; i < size; ++i) {
@@ -113,6 +146,7 @@ size_t SettingsFile::SkipTag(const char* text, size_t size, size_t from, bool& e
             quote = c;
             last = c;
         } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            attributes += c == '=' ? 1 : 0;
             last = c;
         }
     }

@@ -6,19 +6,24 @@
 #include <wx/xml/xml.h>
 
 // Reading and writing the settings document's text, guarded against hostile
-// files: the text is bounded in size and nesting before the XML parser sees
-// it, and a file is replaced only once its successor is complete on disk.
+// files: the text is bounded in size, nesting, attributes per element and
+// pieces per text before the XML parser sees it, and a file is replaced only
+// once its successor is complete on disk.
 class SettingsFile {
   public:
     // Bounds of a document that loads; settings are a few kilobytes.
     static constexpr size_t maxTextBytes = 1 << 20;
     static constexpr int maxDepth = 64;
+    static constexpr int maxAttributes = 64;
+    // Line ends and references in one text (the store writes no text).
+    static constexpr int maxTextPieces = 1024;
 
     // Reads the whole text, unwrapping zlib or gzip when compressed; false on
     // a read or decompression error and when the text exceeds maxTextBytes.
     static bool ReadText(wxInputStream& in, bool compressed, wxMemoryBuffer& text);
     // Parses the text (UTF-8 unless it declares otherwise) into the document;
-    // false for text that is not XML, nests too deep or declares a DTD.
+    // false for text that is not XML, nests too deep, goes beyond
+    // maxAttributes or maxTextPieces, or declares a DTD.
     static bool Parse(const wxMemoryBuffer& text, wxXmlDocument& document);
     // Writes the document (indentation 2) to a temporary file beside the path
     // and renames it over the path; false, with the old file untouched, when
@@ -32,9 +37,10 @@ class SettingsFile {
 
   private:
     static bool ReadAll(wxInputStream& in, wxMemoryBuffer& text);
-    static bool NestingWithinLimit(const char* text, size_t size);
+    static bool WithinLimits(const char* text, size_t size);
     static size_t SkipPast(const char* text, size_t size, size_t from, const char* marker);
-    static size_t SkipTag(const char* text, size_t size, size_t from, bool& empty);
+    static size_t SkipText(const char* text, size_t size, size_t from, int& pieces);
+    static size_t SkipTag(const char* text, size_t size, size_t from, bool& empty, int& attributes);
     static bool WriteTemporary(const wxMemoryBuffer& text, const wxString& path, bool compressed,
                                wxString& temporary);
 };

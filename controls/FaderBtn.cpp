@@ -1,6 +1,7 @@
 #include "FaderBtn.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/weakref.h>
 
 #include "zrbFader.h"
 
@@ -8,6 +9,7 @@
 wxBEGIN_EVENT_TABLE(FaderBtn, wxWindow)
     EVT_LEFT_DOWN(FaderBtn::OnLeftDown)
     EVT_LEFT_DCLICK(FaderBtn::OnLeftDown)
+    EVT_MOUSEWHEEL(FaderBtn::OnWheel)
     EVT_PAINT(FaderBtn::OnPaint)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -35,10 +37,18 @@ void FaderBtn::OnLeftDown(wxMouseEvent& event) {
     forwarded.m_y = event.GetY() + GetPosition().y;
     forwarded.SetId(GetId());
     forwarded.SetEventObject(this);
+    // A change handler run at once may destroy the fader and this knob.
+    wxWeakRef<zrbFader> alive(fader);
     fader->HandlePress(forwarded);
-    if (!fader->HasFocus()) {
+    if (alive && !fader->HasFocus()) {
         fader->SetFocus();
     }
+}
+
+// Mouse events do not travel up to the parent: the wheel over the knob
+// turns the fader as it does beside it.
+void FaderBtn::OnWheel(wxMouseEvent& event) {
+    fader->GetEventHandler()->ProcessEvent(event);
 }
 
 void FaderBtn::OnPaint(wxPaintEvent&) {

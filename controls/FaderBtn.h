@@ -19,6 +19,7 @@ class FaderBtn : public wxWindow {
 
   private:
     void OnLeftDown(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
     void OnPaint(wxPaintEvent& event);
 
     wxBitmap bitmap;

@@ -56,6 +56,9 @@ void FaderList::MoveGroup(zrbFader* fader) {
     }
     const float change = fader->value - fader->previousValue;
     for (zrbFader* other : Collect(fader)) {
-        other->SetValueAndNotify(other->value + change, false);
+        // Skips a fader that an earlier change handler destroyed.
+        if (IndexOf(other) != -1) {
+            other->SetValueAndNotify(other->value + change, false);
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/log.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <map>
@@ -11,6 +12,7 @@
 #include "ImageLoader.h"
 #include "Images.h"
 #include "SkinComposer.h"
+#include "TabNavigation.h"
 
 wxDEFINE_EVENT(wxEVT_SKIN_BUTTON_CLICKED, wxCommandEvent);
 
@@ -239,6 +241,9 @@ bool zrbButton::Enable(bool enable) {
     if (enable == IsEnabled()) {
         return false;
     }
+    if (!enable) {
+        EndPress();
+    }
     const bool changed = wxControl::Enable(enable);
     Refresh();
     Update();
@@ -387,6 +392,12 @@ void zrbButton::SendClickEvent() {
     }
 }
 
+bool zrbButton::Click() {
+    wxWeakRef<zrbButton> alive(this);
+    SendClickEvent();
+    return alive;
+}
+
 void zrbButton::OnLeftDown(wxMouseEvent& event) {
     if (passive) {
         event.Skip();
@@ -417,17 +428,19 @@ void zrbButton::OnLeftDown(wxMouseEvent& event) {
         // The press is the click: a toggle button flips now, as no release
         // completes this click.
         Flip();
-        SendClickEvent();
         if (HasCapture()) {
             ReleaseMouse();
         }
         state = 0;
+        Click();
     }
 }
 
 // The first click of an auto-repeat press, and the timer for the others.
 void zrbButton::Press() {
-    SendClickEvent();
+    if (!Click()) {
+        return;
+    }
     repeatDelay = kFirstRepeat;
     repeatCount = 0;
     if (!timer.IsRunning()) {
@@ -479,8 +492,8 @@ void zrbButton::OnLeftUp(wxMouseEvent& event) {
     if (hitRegion.Contains(event.GetPosition()) == wxInRegion) {
         if (pressed) {
             Flip();
-            if (!autoRepeat) {
-                SendClickEvent();
+            if (!autoRepeat && !Click()) {
+                return;
             }
         }
         state = 0;
@@ -519,10 +532,21 @@ void zrbButton::OnLeave(wxMouseEvent& event) {
     }
 }
 
-void zrbButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
+// No release will reach the button: a held auto-repeat button must not go
+// on clicking, nor keep the mouse.
+void zrbButton::EndPress() {
     if (HasCapture()) {
         ReleaseMouse();
     }
+    state = 0;
+    if (autoRepeat) {
+        StopTimer();
+    }
+}
+
+void zrbButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    EndPress();
+    Refresh();
 }
 
 void zrbButton::StopTimer() {
@@ -533,7 +557,9 @@ void zrbButton::StopTimer() {
 
 void zrbButton::OnTimer(wxTimerEvent&) {
     if (autoRepeat) {
-        SendClickEvent();
+        if (!Click()) {
+            return;
+        }
         switch (repeatCount) {
             case 0:
                 repeatDelay = repeatDelay0;
@@ -597,14 +623,12 @@ void zrbButton::OnKeyDown(wxKeyEvent& event) {
         return;
     }
     if (event.GetKeyCode() == WXK_TAB) {
-        wxNavigationKeyEvent nav;
-        nav.SetEventObject(this);
-        nav.SetFromTab(true);
-        nav.SetDirection(!event.ShiftDown());
-        GetParent()->GetEventHandler()->AddPendingEvent(nav);
+        NavigateOnTab(this, event);
     } else if (event.GetKeyCode() == WXK_SPACE) {
         Flip();
-        SendClickEvent();
+        if (!Click()) {
+            return;
+        }
         wxClientDC dc(this);
         if (toggle && !value) {
             DrawLook(dc, imgNormal, 0);
@@ -707,7 +731,13 @@ void zrbButton::Flip() {
 }
 
 void zrbButton::SelectInGroup() {
-    Register();
+    // Owners may set the group member directly: list every button of the
+    // parent under the group it has now.
+    for (wxWindow* sibling : GetParent()->GetChildren()) {
+        if (auto* button = dynamic_cast<zrbButton*>(sibling)) {
+            button->Register();
+        }
+    }
     for (zrbButton* other : RadioGroups()[GetParent()][group]) {
         if (other != this && other->value) {
             other->value = false;

@@ -102,7 +102,12 @@ class zrbButton : public wxControl {
     void DrawRestingLook(wxDC& dc);
     bool HasImages() const;
     bool ShowsFocus() const;
+    // Sends the click; false when a handler run at once destroyed the
+    // button, which must then touch nothing of itself.
+    bool Click();
     void Press();
+    // Ends a press that no release will complete.
+    void EndPress();
     // A completed click of a toggle button: flips, or selects in its group.
     void Flip();
     void SelectInGroup();

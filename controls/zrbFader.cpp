@@ -2,11 +2,13 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/graphics.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "TabNavigation.h"
 #include "res/fader_knob0.xpm"
 #include "res/fader_knob1.xpm"
 #include "res/fader_knob2.xpm"
@@ -217,13 +219,17 @@ void zrbFader::SetValue(float v, bool sendEvent, bool moveGroup) {
     }
     value = v;
     MoveKnob();
+    // A handler run at once may destroy this fader.
+    wxWeakRef<zrbFader> alive(this);
     if (sendEvent) {
         SendChangeEvent(v);
     }
-    if (moveGroup && groupList) {
+    if (alive && moveGroup && groupList) {
         groupList->MoveGroup(this);
     }
-    previousValue = value;
+    if (alive) {
+        previousValue = value;
+    }
 }
 
 void zrbFader::SetValueAndNotify(float v, bool moveGroup) {
@@ -299,12 +305,16 @@ void zrbFader::SendChangeEvent(float v) {
 }
 
 // One arrow-key step up or down, in dB in the dB scales.
-void zrbFader::Step(bool up, bool fine) {
+bool zrbFader::Step(bool up, bool fine) {
     const float amount = (fine ? fineStep : step) * (up ? 1 : -1);
     const float next = scaleMode == 0 ? value + amount : DbToValue(GetValueDb() + amount);
     value = up ? std::min(next, maxValue) : std::max(next, minValue);
+    wxWeakRef<zrbFader> alive(this);
     SetValueAndNotify(value);
-    Refresh();
+    if (alive) {
+        Refresh();
+    }
+    return alive;
 }
 
 // The wheel moves the fader like the arrow keys, one step per notch.
@@ -312,7 +322,9 @@ void zrbFader::OnWheel(wxMouseEvent& event) {
     const int delta = std::max(event.GetWheelDelta(), 1);
     const int notches = std::clamp(std::abs(event.GetWheelRotation()) / delta, 1, 20);
     for (int i = 0; i < notches; ++i) {
-        Step(event.GetWheelRotation() > 0, event.ShiftDown());
+        if (!Step(event.GetWheelRotation() > 0, event.ShiftDown())) {
+            return;
+        }
     }
 }
 
@@ -321,11 +333,7 @@ void zrbFader::OnKeyDown(wxKeyEvent& event) {
     if (code == WXK_UP || code == WXK_DOWN) {
         Step(code == WXK_UP, event.ShiftDown());
     } else if (code == WXK_TAB) {
-        wxNavigationKeyEvent nav;
-        nav.SetEventObject(this);
-        nav.SetFromTab(true);
-        nav.SetDirection(!event.ShiftDown());
-        GetParent()->GetEventHandler()->AddPendingEvent(nav);
+        NavigateOnTab(this, event);
     } else {
         event.Skip();
     }
@@ -336,6 +344,7 @@ void zrbFader::OnLeftDown(wxMouseEvent& event) {
 }
 
 void zrbFader::HandlePress(wxMouseEvent& event) {
+    wxWeakRef<zrbFader> alive(this);
     if (event.ControlDown() || event.AltDown()) {
         value = defaultValue;
         SetValueAndNotify(value);
@@ -348,7 +357,7 @@ void zrbFader::HandlePress(wxMouseEvent& event) {
     } else if (track.Contains(event.GetPosition())) {
         SetValueAndNotify(PixelToValue(event.GetY()));
     }
-    if (!HasFocus()) {
+    if (alive && !HasFocus()) {
         SetFocus();
     }
 }

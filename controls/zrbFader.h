@@ -92,7 +92,8 @@ class zrbFader : public wxControl {
     void PlaceValue();
     float PixelToValue(int y) const;
     void SendChangeEvent(float v);
-    void Step(bool up, bool fine);
+    // One arrow-key step; false when a change handler destroyed the fader.
+    bool Step(bool up, bool fine);
     void ShowGroupMenu(const wxPoint& at);
     void DrawScale(wxDC& dc);
     void DrawFocus(wxDC& dc);

@@ -10,6 +10,8 @@ PACKAGES="$PACKAGES libasound2-dev"
 PACKAGES="$PACKAGES jwm locales"
 # Loudness reference of the analysis benchmark only.
 PACKAGES="$PACKAGES libebur128-dev"
+# The fuzz target of the stream reader (clang and its libFuzzer runtime).
+PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev"
 # The end-to-end run of the program closes its window through Xlib.
 PACKAGES="$PACKAGES libx11-dev"
 

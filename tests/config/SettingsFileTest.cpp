@@ -73,6 +73,15 @@ std::string Repeat(const std::string& piece, size_t times) {
     return text;
 }
 
+// Attributes a0="" a1="" ... in a start tag.
+std::string Attributes(int count, const std::string& value = "") {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += " a" + std::to_string(i) + "=\"" + value + "\"";
+    }
+    return text;
+}
+
 const char kExpectedText[] =
     "<?xml version=\"1.1\" encoding=\"UTF-8\"?>\n"
     "<QUV-configuration App=\"korvant\">\n"
@@ -336,6 +345,12 @@ TEST(SettingsFile, BrokenAndHostileFilesLoadAsNoSettings) {
         {"stray end tag", "</a></a><a/>", false},
         {"NUL byte", std::string("<a>\0</a>", 8), false},
         {"duplicate attribute", "<a x=\"1\" x=\"2\"/>", false},
+        // The parser appends attributes one by one to the end of a list.
+        {"attribute flood", "<r><S><k" + Attributes(90000) + "/></S></r>", false},
+        // The parser also adds text piece by piece to a copy of what it has.
+        {"text in many pieces", "<r>" + Repeat("a&amp;", 150000) + "</r>", false},
+        {"lines in many pieces", "<r>x" + Repeat("\n", 500000) + "</r>", false},
+        {"CDATA in many pieces", "<r><![CDATA[" + Repeat("\n", 500000) + "]]></r>", false},
     };
     TempHome home;
     for (const HostileCase& c : cases) {
@@ -376,6 +391,47 @@ TEST(SettingsFile, NestingBoundIsExact) {
     TempHome home;
     for (const NestingCase& c : cases) {
         const wxString path = home.File("n.xml");
+        WriteBytes(path, c.text);
+        QuvStore store;
+        EXPECT_EQ(store.Load(path), c.loads) << c.name;
+    }
+}
+
+TEST(SettingsFile, AttributeBoundIsExact) {
+    const int limit = SettingsFile::maxAttributes;
+    const NestingCase cases[] = {
+        {"at the limit", "<r><k" + Attributes(limit) + "/></r>", true},
+        {"one beyond", "<r><k" + Attributes(limit + 1) + "/></r>", false},
+        {"one beyond on the root", "<r" + Attributes(limit + 1) + "></r>", false},
+        {"'=' inside values", "<r><k" + Attributes(limit, "a='b'=c") + "/></r>", true},
+    };
+    TempHome home;
+    for (const NestingCase& c : cases) {
+        const wxString path = home.File("a.xml");
+        WriteBytes(path, c.text);
+        QuvStore store;
+        EXPECT_EQ(store.Load(path), c.loads) << c.name;
+    }
+}
+
+TEST(SettingsFile, TextPieceBoundIsExact) {
+    const int limit = SettingsFile::maxTextPieces;
+    const NestingCase cases[] = {
+        {"at the limit", "<r>x" + Repeat("&lt;", limit) + "<k/></r>", true},
+        {"one beyond", "<r>x" + Repeat("\n", limit + 1) + "<k/></r>", false},
+        {"white space before the text is free",
+         "<r>" + Repeat("\r\n", 10 * limit) + "x" + Repeat("\n", limit) + "</r>", true},
+        {"white space alone is dropped", "<r>" + Repeat("\n", 10 * limit) + "<k/></r>", true},
+        {"CDATA at the limit", "<r><![CDATA[" + Repeat("\n", limit) + "]]></r>", true},
+        {"CDATA one beyond", "<r><![CDATA[" + Repeat("\n", limit + 1) + "]]></r>", false},
+        {"each text counts alone",
+         "<r>" + Repeat("<k/>x" + Repeat("\n", limit) + "<!---->y" + Repeat("&amp;", limit), 4) +
+             "</r>",
+         true},
+    };
+    TempHome home;
+    for (const NestingCase& c : cases) {
+        const wxString path = home.File("t.xml");
         WriteBytes(path, c.text);
         QuvStore store;
         EXPECT_EQ(store.Load(path), c.loads) << c.name;

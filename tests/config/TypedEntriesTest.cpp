@@ -431,10 +431,11 @@ TEST(TypedEntries, DateTimeTexts) {
         wxDateTime value(1, wxDateTime::Jan, 2000, 9, 8, 7, 250);
         store.ReadDateTime(kSec, "k", value);
         EXPECT_EQ(value.Format("%Y-%m-%d %H:%M:%S.%l"), c.expected) << c.text;
-        // A text that gives no date counts as missing: with the flag the
-        // default replaces it.
+        // Only a missing or empty entry is written by the create flag; a
+        // damaged one stays as it is.
         store.ReadDateTime(kSec, "k", value, true);
-        EXPECT_EQ(ValOf(store, "k"), c.read ? c.text : "2000-01-01|09:08:07") << c.text;
+        EXPECT_EQ(ValOf(store, "k"), c.text) << c.text;
+        EXPECT_EQ(TypeOf(store, "k"), "DateTime") << c.text;
     }
 }
 

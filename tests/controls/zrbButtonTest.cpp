@@ -227,6 +227,23 @@ TEST_F(ButtonTest, RadioGroupReleasesTheOthersAndForgetsDestroyedButtons) {
     EXPECT_FALSE(c->value);
 }
 
+TEST_F(ButtonTest, GroupSetAsMemberIsHonoured) {
+    zrbButton* a = MakeColoured(201, {20, 20});
+    zrbButton* b = MakeColoured(202, {60, 20});
+    b->toggle = true;
+    b->SetValue(true);  // before it has a group
+    for (zrbButton* button : {a, b}) {
+        button->toggle = true;
+        button->group = 2;
+    }
+    window.Click(a, {10, 8});
+    EXPECT_TRUE(a->value);
+    EXPECT_FALSE(b->value) << "released though never registered by a call";
+    b->group = 5;
+    window.Click(b, {10, 8});
+    EXPECT_TRUE(a->value) << "another group now";
+}
+
 TEST_F(ButtonTest, SameGroupIdUnderOtherParentsIsAnotherGroup) {
     auto* otherPanel = new wxPanel(window.panel, wxID_ANY, wxPoint(200, 100), wxSize(100, 60));
     zrbButton* a = MakeColoured(201, {20, 20});
@@ -311,6 +328,41 @@ TEST_F(ButtonTest, AutoRepeatPausesOutsideAndResumesAtTheIntervalReached) {
     PumpFor(50);
 }
 
+TEST_F(ButtonTest, LostCaptureEndsTheAutoRepeatPress) {
+    zrbButton* button = MakeColoured();
+    button->autoRepeat = true;
+    window.Press(button, {10, 8});
+    ASSERT_TRUE(PumpUntil([&] { return Clicks() >= 2; }, 2000));
+    wxMouseCaptureLostEvent lost(button->GetId());
+    lost.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(lost);
+    const int clicks = Clicks();
+    PumpFor(400);
+    EXPECT_EQ(Clicks(), clicks) << "no clicks once the press is lost";
+    EXPECT_FALSE(button->timer.IsRunning());
+    EXPECT_FALSE(button->HasCapture());
+    EXPECT_EQ(button->state, 0);
+    EXPECT_EQ(PixelAt(CaptureWindow(button), {10, 8}), wxColour(200, 0, 0));
+    wxUIActionSimulator sim;
+    sim.MouseUp();
+    PumpFor(50);
+    EXPECT_EQ(Clicks(), clicks);
+}
+
+TEST_F(ButtonTest, DisablingAHeldButtonEndsThePress) {
+    zrbButton* button = MakeColoured();
+    button->autoRepeat = true;
+    window.Press(button, {10, 8});
+    ASSERT_TRUE(button->HasCapture());
+    button->Enable(false);
+    window.Release(button, {10, 8});
+    const int clicks = Clicks();
+    PumpFor(700);
+    EXPECT_EQ(Clicks(), clicks) << "a disabled button sends no clicks";
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr) << "the mouse is free again";
+    EXPECT_EQ(button->state, 0);
+}
+
 TEST_F(ButtonTest, StartAndStopRepeatFromCode) {
     zrbButton* button = MakeColoured();
     button->StartRepeat();
@@ -339,6 +391,35 @@ TEST_F(ButtonTest, StandardEventAndSynchronousDelivery) {
     button->synchronous = true;
     button->SendClickEvent();
     EXPECT_EQ(Clicks(), 3) << "synchronous: handled at once";
+}
+
+// A handler run at once may destroy the button (ASan watches what follows).
+TEST_F(ButtonTest, SynchronousHandlerMayDestroyTheButton) {
+    enum How { kRelease, kPress, kSpace };
+    for (How how : {kRelease, kPress, kSpace}) {
+        zrbButton* button = MakeColoured(400 + how);
+        button->synchronous = true;
+        button->toggle = true;
+        button->clickOnPress = how == kPress;
+        bool destroyed = false;
+        auto destroy = [&](wxCommandEvent& e) {
+            if (e.GetId() == 400 + how) {
+                delete button;
+                destroyed = true;
+            }
+        };
+        window.panel->Bind(wxEVT_SKIN_BUTTON_CLICKED, destroy);
+        if (how == kSpace) {
+            ASSERT_TRUE(window.Focus(button));
+            wxUIActionSimulator sim;
+            sim.Char(WXK_SPACE);
+            PumpFor(60);
+        } else {
+            window.Click(button, {10, 8});
+        }
+        window.panel->Unbind(wxEVT_SKIN_BUTTON_CLICKED, destroy);
+        EXPECT_TRUE(destroyed) << how;
+    }
 }
 
 TEST_F(ButtonTest, SetValueRepaintsOnlyOnChange) {
@@ -459,6 +540,17 @@ TEST_F(ButtonTest, FocusableButtonTakesSpaceAndTab) {
     PumpFor(60);
     EXPECT_EQ(navigations, 1);
     EXPECT_TRUE(forward);
+}
+
+TEST_F(ButtonTest, TabMovesTheFocusAlongTheControls) {
+    zrbButton* first = MakeColoured(101, {20, 20});
+    zrbButton* second = MakeColoured(102, {60, 20});
+    ASSERT_TRUE(window.Focus(first));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return second->HasFocus(); }, 1000)) << wxWindow::FindFocus();
+    sim.Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(PumpUntil([&] { return first->HasFocus(); }, 1000)) << wxWindow::FindFocus();
 }
 
 TEST_F(ButtonTest, NotFocusableButtonNeverKeepsTheFocusNorTakesKeys) {

@@ -171,23 +171,25 @@ TEST_F(FaderTest, ArrowKeysStepInDecibels) {
 
 TEST_F(FaderTest, WheelStepsLikeTheArrowKeys) {
     zrbFader* fader = MakeVolume();
-    auto wheel = [&](int rotation, bool shift) {
+    auto wheel = [&](int rotation, bool shift, wxWindow* over) {
         wxMouseEvent event(wxEVT_MOUSEWHEEL);
-        event.SetEventObject(fader);
+        event.SetEventObject(over);
         event.m_wheelRotation = rotation;
         event.m_wheelDelta = 120;
         event.m_shiftDown = shift;
-        fader->GetEventHandler()->ProcessEvent(event);
+        over->GetEventHandler()->ProcessEvent(event);
         PumpFor(20);
     };
-    wheel(120, false);
+    wheel(120, false, fader);
     EXPECT_NEAR(fader->GetValueDb(), 1.0f, 1e-4);
-    wheel(-240, false);
+    wheel(-240, false, fader);
     EXPECT_NEAR(fader->GetValueDb(), -1.0f, 1e-4);
-    wheel(-120, true);
+    wheel(-120, true, fader);
     EXPECT_NEAR(fader->GetValueDb(), -1.1f, 1e-4);
     ASSERT_EQ(changes.size(), 4u);
     EXPECT_NEAR(changes.back().db, -1.1f, 1e-4);
+    wheel(120, true, fader->knob);
+    EXPECT_NEAR(fader->GetValueDb(), -1.0f, 1e-4) << "over the knob too";
 }
 
 TEST_F(FaderTest, ArrowKeysStepLinearlyInModeZero) {
@@ -211,6 +213,16 @@ TEST_F(FaderTest, TabAsksTheParentToMoveOn) {
     Key(WXK_TAB, wxMOD_SHIFT);
     EXPECT_EQ(forward, 1);
     EXPECT_EQ(backward, 1);
+}
+
+TEST_F(FaderTest, TabMovesTheFocusToTheNextFader) {
+    zrbFader* first = Make(1, wxDefaultSize, {20, 20});
+    zrbFader* second = Make(2, wxDefaultSize, {80, 20});
+    ASSERT_TRUE(window.Focus(first));
+    Key(WXK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return second->HasFocus(); }, 1000)) << wxWindow::FindFocus();
+    Key(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(PumpUntil([&] { return first->HasFocus(); }, 1000)) << wxWindow::FindFocus();
 }
 
 TEST_F(FaderTest, ClickOnTheTrackJumpsBesideItOnlyFocuses) {
@@ -300,6 +312,71 @@ TEST_F(FaderTest, GroupedFadersMoveTogether) {
     a->SetValueAndNotify(0.25f);
     list.Remove(c);
     EXPECT_EQ(c->groupList, nullptr);
+}
+
+// A change handler run at once may destroy the fader (ASan watches what
+// follows).
+TEST_F(FaderTest, SynchronousHandlerMayDestroyTheFader) {
+    enum How { kTrack, kKey, kWheel, kKnob };
+    for (How how : {kTrack, kKey, kWheel, kKnob}) {
+        zrbFader* fader = Make(50 + how);
+        fader->SetValue(0.5f, false, false);
+        fader->defaultValue = 0.2f;
+        fader->synchronous = true;
+        bool destroyed = false;
+        auto destroy = [&](wxzrbFaderEvent& e) {
+            if (e.GetId() == 50 + how) {
+                delete fader;
+                destroyed = true;
+            }
+        };
+        window.panel->Bind(wxEVT_FADER_CHANGED, destroy);
+        wxUIActionSimulator sim;
+        if (how == kTrack) {
+            window.Click(fader, {fader->track.x + 1, fader->track.y + 10});
+        } else if (how == kKey) {
+            ASSERT_TRUE(window.Focus(fader));
+            Key(WXK_UP);
+        } else if (how == kWheel) {
+            wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+            wheel.m_wheelRotation = 360;
+            wheel.m_wheelDelta = 120;
+            fader->GetEventHandler()->ProcessEvent(wheel);
+        } else {
+            window.MoveTo(fader->knob, {6, 13});
+            sim.KeyDown(WXK_CONTROL);
+            PumpFor(30);
+            sim.MouseClick();
+            PumpFor(40);
+            sim.KeyUp(WXK_CONTROL);
+            PumpFor(40);
+        }
+        window.panel->Unbind(wxEVT_FADER_CHANGED, destroy);
+        EXPECT_TRUE(destroyed) << how;
+    }
+}
+
+TEST_F(FaderTest, GroupMoveSkipsAFaderDestroyedOnTheWay) {
+    FaderList list;
+    zrbFader* a = Make(1, wxDefaultSize, {20, 20});
+    zrbFader* b = Make(2, wxDefaultSize, {80, 20});
+    zrbFader* c = Make(3, wxDefaultSize, {140, 20});
+    for (zrbFader* f : {a, b, c}) {
+        list.Add(f);
+        f->SetValue(0.5f, false, false);
+        f->group = 1;
+    }
+    b->synchronous = true;
+    window.panel->Bind(wxEVT_FADER_CHANGED, [&](wxzrbFaderEvent& e) {
+        if (e.GetId() == 2 && c) {
+            delete c;
+            c = nullptr;
+        }
+    });
+    a->SetValueAndNotify(0.6f);
+    EXPECT_EQ(c, nullptr);
+    EXPECT_FLOAT_EQ(b->value, 0.6f);
+    EXPECT_EQ(list.IndexOf(b), 1);
 }
 
 TEST_F(FaderTest, GroupMenuColoursTheKnobMarker) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -75,6 +76,38 @@ TEST(ReaderTest, InputNotInOrderFails) {
     ASSERT_FALSE(in.IsOk());
     wxSerialize stream(in);
     EXPECT_FALSE(stream.IsOk());
+    EXPECT_EQ(stream.errorCode, -2);
+}
+
+// Delivers `bytes`, then reports a read error instead of an end.
+class FailingInput : public wxInputStream {
+  public:
+    explicit FailingInput(const Bytes& bytes) : bytes(bytes) {}
+
+  protected:
+    size_t OnSysRead(void* buffer, size_t size) override {
+        const size_t piece = std::min(size, bytes.size() - position);
+        if (piece == 0) {
+            m_lasterror = wxSTREAM_READ_ERROR;
+            return 0;
+        }
+        std::memcpy(buffer, bytes.data() + position, piece);
+        position += piece;
+        return piece;
+    }
+
+  private:
+    Bytes bytes;
+    size_t position = 0;
+};
+
+TEST(ReaderTest, ReadErrorOfTheInputLatches) {
+    FailingInput in(Concat(PlainHeader(), Hex("69 04 00 00 00 01 69 04 00")));
+    wxSerialize stream(in);
+    int value = 0;
+    EXPECT_TRUE(stream.ReadInt(value));
+    EXPECT_FALSE(stream.ReadInt(value));
+    EXPECT_EQ(value, 1);
     EXPECT_EQ(stream.errorCode, -2);
 }
 

@@ -61,6 +61,10 @@ const WriteCase kWriteCases[] = {
     {"text latin", [](wxSerialize& s) { s << wxString(L"\u00E9"); }, "73 00 00 00 01 00 E9"},
     {"text outside BMP as surrogate pair", [](wxSerialize& s) { s << wxString(L"a\U0001F600"); },
      "73 00 00 00 03 00 61 D8 3D DE 00"},
+    {"lone surrogate kept as a unit", [](wxSerialize& s) { s << wxString(wxUniChar(0xD800)); },
+     "73 00 00 00 01 D8 00"},
+    {"beyond Unicode as replacement", [](wxSerialize& s) { s << wxString(wxUniChar(0x110000)); },
+     "73 00 00 00 01 FF FD"},
     {"array",
      [](wxSerialize& s) {
          wxArrayString texts;

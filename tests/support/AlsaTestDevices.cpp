@@ -52,10 +52,14 @@ AlsaTestDevices::AlsaTestDevices(Config config) {
 AlsaTestDevices::~AlsaTestDevices() {
     m_stopping = true;
     // A reader waiting for the next writer is released by one that writes
-    // nothing.
-    int fd = open(m_pipeFile.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) {
-        close(fd);
+    // nothing. A reader that has not reached its open yet cannot be, and a
+    // writer's open fails while there is none: try until the reader is gone.
+    while (!m_readerDone) {
+        int fd = open(m_pipeFile.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     m_reader.join();
     // ALSA keeps the parsed configuration for the life of the process.
@@ -94,6 +98,11 @@ std::vector<float> AlsaTestDevices::Paced() const {
 }
 
 void AlsaTestDevices::DrainPipe() {
+    Drain();
+    m_readerDone = true;
+}
+
+void AlsaTestDevices::Drain() {
     const std::size_t chunk = 4096;
     char bytes[chunk];
     while (!m_stopping) {

@@ -53,6 +53,7 @@ class AlsaTestDevices {
 
   private:
     void DrainPipe();
+    void Drain();
 
     wxString m_previousHome;
     bool m_hadHome;
@@ -63,6 +64,7 @@ class AlsaTestDevices {
     std::string m_pipeFile;
     std::atomic<std::size_t> m_pace{352800};  // 44.1 kHz stereo float
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_readerDone{false};
     mutable std::mutex m_lock;
     std::vector<char> m_paced;
     std::thread m_reader;

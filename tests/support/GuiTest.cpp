@@ -34,9 +34,10 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
 
 void PumpFor(int milliseconds) {
     wxStopWatch watch;
-    while (watch.Time() < milliseconds) {
+    // At least once, even when the thread was descheduled past the interval.
+    do {
         PumpOnce();
-    }
+    } while (watch.Time() < milliseconds);
 }
 
 wxImage CaptureWindow(wxWindow* window) {

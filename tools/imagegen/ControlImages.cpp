@@ -21,8 +21,8 @@ struct Rgb {
 };
 
 // One palette for all control images.
-const Rgb kFace{118, 134, 158};
-const Rgb kFaceLight{188, 200, 218};
+const Rgb kFace{160, 174, 198};
+const Rgb kFaceLight{216, 224, 238};
 const Rgb kFacePressed{84, 96, 118};
 const Rgb kRim{36, 42, 56};
 const Rgb kRing{0, 210, 235};

@@ -1,0 +1,12 @@
+#include "AxisData.h"
+
+AxisData::~AxisData() {
+    Clear();
+}
+
+void AxisData::Clear() {
+    DeleteTicEntries(labels);
+    DeleteTicEntries(ticks);
+    DeleteTicEntries(markers);
+    ++revision;
+}
