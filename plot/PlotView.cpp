@@ -246,8 +246,9 @@ void PlotView::DrawXGrid(wxDC& dc) {
             }
         }
     } else {
+        // Lines from the lists stand also on the first and last visible column.
         for (int c : ListGridColumns()) {
-            if (visible(c)) {
+            if (scrollX <= c && c < scrollX + cw) {
                 DrawXLine(dc, c);
             }
         }

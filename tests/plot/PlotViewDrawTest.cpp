@@ -275,6 +275,19 @@ TEST_F(PlotDraw, GridByListKeepsAMinimumDistance) {
         lines += IsColour(image, x, 100, pane->gridColour);
     }
     EXPECT_EQ(lines, 20);  // at 8, 38, ..., 578
+    // A line on the view's first column is drawn too.
+    values.assign(585, -96.0f);
+    pane->AddCurve(585, values.data(), "c", *wxRED);
+    pane->Zoom(0, 2, 2.0, true);
+    image = Shot();
+    int line = 100;
+    while (line < image.GetWidth() && !IsColour(image, line, 100, pane->gridColour)) {
+        ++line;
+    }
+    ASSERT_LT(line, image.GetWidth());
+    pane->ScrollTo(line, 0, true);
+    image = Shot();
+    EXPECT_TRUE(IsColour(image, 0, 100, pane->gridColour));
 }
 
 TEST_F(PlotDraw, MarkersAndSelectedRange) {
