@@ -12,6 +12,8 @@ PACKAGES="$PACKAGES jwm locales"
 PACKAGES="$PACKAGES libebur128-dev"
 # The fuzz target of the stream reader (clang and its libFuzzer runtime).
 PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev"
+# The end-to-end run of the program closes its window through Xlib.
+PACKAGES="$PACKAGES libx11-dev"
 
 install_missing_packages() {
   local missing=""

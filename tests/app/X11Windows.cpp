@@ -1,0 +1,105 @@
+// Top-level windows of the X server, found by title, for tests that
+// handle another program's window as a window manager would.
+#include "X11Windows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace {
+
+// Finds a top-level X window by its title.
+Window FindWindowNamed(Display* display, Window parent, const char* title) {
+    Window root, up, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (std::string(name) == title) {
+                found = children[i];
+            }
+            XFree(name);
+        }
+        if (!found) {
+            found = FindWindowNamed(display, children[i], title);
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+
+// Asks the window to close through WM_DELETE_WINDOW, as the close box does.
+}  // namespace
+
+bool X11CloseWindow(const char* title) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return false;
+    }
+    Window window = FindWindowNamed(display, DefaultRootWindow(display), title);
+    if (window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
+bool X11WindowShown(const char* title) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return false;
+    }
+    Window window = FindWindowNamed(display, DefaultRootWindow(display), title);
+    bool mapped = false;
+    if (window) {
+        XWindowAttributes attributes;
+        mapped = XGetWindowAttributes(display, window, &attributes) &&
+                 attributes.map_state == IsViewable;
+    }
+    XCloseDisplay(display);
+    return mapped;
+}
+
+bool X11WindowHasState(const char* title, const char* state) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return false;
+    }
+    bool found = false;
+    Window window = FindWindowNamed(display, DefaultRootWindow(display), title);
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (window &&
+        XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        const Atom wanted = XInternAtom(display, state, False);
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) {
+            found = atoms[i] == wanted;
+        }
+    }
+    if (data) {
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return found;
+}

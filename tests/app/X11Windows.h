@@ -1,0 +1,12 @@
+#pragma once
+
+// Whether a top-level window with this title is mapped.
+bool X11WindowShown(const char* title);
+
+// Whether the window carries an atom in its _NET_WM_STATE, such as
+// "_NET_WM_STATE_MAXIMIZED_HORZ" (the state the program asked for).
+bool X11WindowHasState(const char* title, const char* state);
+
+// Sends the window WM_DELETE_WINDOW, as a close box does; false when no
+// window has this title.
+bool X11CloseWindow(const char* title);
