@@ -7,6 +7,7 @@
 #include <wx/wfstream.h>
 #include <wx/zstream.h>
 
+#include "AnalysisLimits.h"
 #include "BoundedInputStream.h"
 #include "wxSerialize.h"
 
@@ -47,8 +48,9 @@ wxString Reason(const wxString& what) {
 // the display divides by every one of them and indexes with the counts.
 bool IsConsistent(const ProjectFile::Values& values, const AudioParser& parser) {
     const SF_INFO& info = parser.fileInfo;
-    if (values.blockMs <= 0 || info.samplerate <= 0 || values.rmsMs <= 0 ||
-        values.averagingSec < 0 || values.averagingSec > ProjectFile::kMaxAveragingSec ||
+    const auto inRange = [](int value, int maximum) { return value >= 1 && value <= maximum; };
+    if (!inRange(values.blockMs, kMaxBlockMs) || !inRange(values.rmsMs, kMaxRmsMs) ||
+        !inRange(values.averagingSec, kMaxAveragingSec) || info.samplerate <= 0 ||
         info.channels < 1 || info.channels > 2 || info.frames < 0) {
         return false;
     }

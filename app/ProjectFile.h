@@ -16,8 +16,6 @@ class ProjectFile {
     // Longest audio path read (the longest path a desktop allows, in UTF-16
     // code units).
     static constexpr int kMaxPathUnits = 32767;
-    // Longest averaging length accepted, in seconds.
-    static constexpr int kMaxAveragingSec = 3600;
 
     // The analysis values kept beside the record.
     struct Values {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "AnalysisLimits.h"
 #include "ProjectBytes.h"
 #include "TempFolder.h"
 
@@ -149,8 +150,15 @@ TEST_F(ProjectFileTest, UnusualButValidProjectsLoad) {
         {"mono", [](ProjectFields& f) { f.channels = 1; }},
         {"fewer blocks than frames (file ended early)", [](ProjectFields& f) { f.frames = 1000; }},
         {"last block partial", [](ProjectFields& f) { f.frames = 81; }},
-        {"averaging 0 and at the limit", [](ProjectFields& f) { f.averagingSec = 0; }},
-        {"averaging at the limit", [](ProjectFields& f) { f.averagingSec = 3600; }},
+        {"analysis values at their limits",
+         [](ProjectFields& f) {
+             f.averagingSec = kMaxAveragingSec, f.rmsMs = kMaxRmsMs, f.blockMs = kMaxBlockMs;
+             f.frames = 8000 * 60, f.blocks = 1, f.maxPeakFrame = 479999, f.maxRmsBlock = 0;
+         }},
+        {"analysis values of 1",
+         [](ProjectFields& f) {
+             f.averagingSec = 1, f.rmsMs = 1, f.blockMs = 1, f.frames = 16, f.maxPeakFrame = 15;
+         }},
         {"longest path",
          [](ProjectFields& f) { f.audioPath = wxString('a', ProjectFile::kMaxPathUnits); }},
         {"one frame per block",
@@ -206,7 +214,12 @@ TEST_F(ProjectFileTest, DamagedFilesAreRejectedAndKeepThePreviousProject) {
         {"loudness window 0", [](ProjectFields& f) { f.rmsMs = 0; }},
         {"negative loudness window", [](ProjectFields& f) { f.rmsMs = -400; }},
         {"negative averaging", [](ProjectFields& f) { f.averagingSec = -1; }},
-        {"averaging beyond the limit", [](ProjectFields& f) { f.averagingSec = 3601; }},
+        {"averaging 0", [](ProjectFields& f) { f.averagingSec = 0; }},
+        {"averaging beyond the limit",
+         [](ProjectFields& f) { f.averagingSec = kMaxAveragingSec + 1; }},
+        {"loudness window beyond the limit", [](ProjectFields& f) { f.rmsMs = kMaxRmsMs + 1; }},
+        {"block beyond the limit",
+         [](ProjectFields& f) { f.blockMs = kMaxBlockMs + 1, f.frames = 1 << 30; }},
         {"averaging overflowing", [](ProjectFields& f) { f.averagingSec = INT_MAX; }},
         {"negative loudness count", [](ProjectFields& f) { f.loudness = -1; }},
         {"more loudness values than blocks", [](ProjectFields& f) { f.loudness = 3; }},

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "AnalysisLimits.h"
 #include "ProjectBytes.h"
 #include "ProjectFile.h"
 #include "ProjectFuzz.h"
@@ -52,8 +53,12 @@ void CheckLoaded(ProjectFile& project) {
     Check(parser.analysed);
     Check(parser.fileInfo.channels == 1 || parser.fileInfo.channels == 2);
     const int frames = AudioParser::BlockFrames(parser.fileInfo.samplerate, values.blockMs);
-    Check(values.blockMs > 0 && frames >= 1 && values.rmsMs > 0);
-    Check(values.averagingSec >= 0 && values.averagingSec <= ProjectFile::kMaxAveragingSec);
+    Check(values.blockMs > 0 && values.blockMs <= kMaxBlockMs && frames >= 1);
+    Check(values.rmsMs > 0 && values.rmsMs <= kMaxRmsMs);
+    Check(values.averagingSec > 0 && values.averagingSec <= kMaxAveragingSec);
+    // The display's averaging half width and loudness step.
+    Check((values.averagingSec * 1000 / values.rmsMs) / 2 >= 0 &&
+          values.rmsMs / values.blockMs >= 0);
     Check(parser.blockCount >= 0 && parser.blockCount <= AudioParser::kMaxRecordBlocks);
     Check(parser.loudnessCount >= 0 && parser.loudnessCount <= parser.blockCount);
     Check(static_cast<sf_count_t>(parser.blockCount - 1) * frames < parser.fileInfo.frames ||
