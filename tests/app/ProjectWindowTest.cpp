@@ -1,0 +1,442 @@
+// Project files through the real main window: the save and load tools with
+// their file dialogs, the display rebuilt from a loaded record, project
+// mode, rejected files, the command-line project and playback.
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "AudioFixture.h"
+#include "CurveList.h"
+#include "FileChooser.h"
+#include "GuiTest.h"
+#include "KivMainPage.h"
+#include "ModalCapture.h"
+#include "MyPlotFrame.h"
+#include "ProjectBytes.h"
+#include "ProjectFile.h"
+#include "SettingsKeys.h"
+#include "TempFolder.h"
+
+namespace {
+
+QuvConfig& Settings() {
+    return wxGetApp().settings;
+}
+
+std::string Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char text[12];
+    std::snprintf(text, sizeof text, "%08x ", bits);
+    return text;
+}
+
+// Everything a display run shows: grid texts, pane titles, curves with
+// their values bit for bit, and markers.
+std::vector<std::string> Display(KivMainPage* page) {
+    std::vector<std::string> lines;
+    wxGrid* grid = page->grid;
+    for (int row = 0; row < grid->GetNumberRows(); ++row) {
+        std::string line = grid->GetRowLabelValue(row).utf8_string();
+        for (int col = 0; col < grid->GetNumberCols(); ++col) {
+            line += " | " + grid->GetCellValue(row, col).utf8_string();
+        }
+        lines.push_back(line);
+    }
+    for (MyPlotFrame* pane : {page->plot1, page->plot2, page->plot3}) {
+        lines.push_back("pane " + pane->title.utf8_string());
+        for (CurveList::compatibility_iterator node = pane->curves.GetFirst(); node;
+             node = node->GetNext()) {
+            const Curve* curve = node->GetData();
+            std::string line = curve->name.utf8_string() + " count " +
+                               std::to_string(curve->count) + " step " +
+                               std::to_string(curve->xStep) + " colour " +
+                               curve->colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string() + ": ";
+            for (int i = 0; i < curve->count; ++i) {
+                line += Bits(curve->values[i]);
+            }
+            lines.push_back(line);
+        }
+        for (TicList::compatibility_iterator node = pane->xModel.markers.GetFirst(); node;
+             node = node->GetNext()) {
+            const TicEntry* marker = node->GetData();
+            lines.push_back("marker " + std::to_string(marker->pos) + " " +
+                            (marker->curve ? marker->curve->name.utf8_string() : ""));
+        }
+        lines.push_back("x range " + std::to_string(pane->xModel.iMax));
+    }
+    return lines;
+}
+
+int CurveCount(MyPlotFrame* pane) {
+    return static_cast<int>(pane->curves.GetCount());
+}
+
+class ProjectWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* key : {kKeyWindowPos, kKeySmallBlocks, kKeyRmsSize, kKeyAveraging}) {
+            Settings().DeleteEntry(kSectionInternal, key);
+        }
+        wxGetApp().lastOutput = "Untitled.kiv";
+        wxGetApp().commandLineFile.clear();
+        SetFileChooser([this](const FileRequest& request) {
+            requests.push_back(request);
+            return answer;
+        });
+    }
+    void TearDown() override {
+        Close();
+        SetFileChooser({});
+        wxGetApp().commandLineFile.clear();
+    }
+
+    KivMainPage* Open() { return page = OpenMainPage(); }
+    void Close() {
+        if (page) {
+            page->Destroy();
+            page = nullptr;
+            PumpFor(20);
+        }
+    }
+
+    // Ten seconds of noise at 8 kHz, the first 400 ms silent.
+    wxString WriteAudio(const std::string& name, int channels) {
+        std::vector<float> samples = AudioFixture::Noise(80000 * channels, 9);
+        std::fill_n(samples.begin(), 3200 * channels, 0.0f);
+        return wxString::FromUTF8(audio.Write(name, samples, channels, 8000));
+    }
+
+    void Command(int id, wxEventType type = wxEVT_TOOL) {
+        wxCommandEvent event(type, id);
+        event.SetEventObject(page);
+        page->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // Browse for the file and wait for its display run.
+    void Analyse(const wxString& path) {
+        answer = path;
+        Command(KivMainPage::ID_BROWSE, wxEVT_BUTTON);
+        ASSERT_TRUE(PumpUntil([&] { return CurveCount(page->plot1) > 0; }, 10000));
+    }
+
+    bool Enabled(int id) {
+        page->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        if (wxToolBarToolBase* tool = page->toolBar->FindById(id)) {
+            if (!tool->IsControl()) {
+                return page->toolBar->GetToolEnabled(id);
+            }
+        }
+        return page->FindWindow(id)->IsEnabled();
+    }
+
+    AudioFixture audio;
+    TempFolder folder;
+    KivMainPage* page = nullptr;
+    std::vector<FileRequest> requests;
+    wxString answer;
+};
+
+}  // namespace
+
+TEST_F(ProjectWindowTest, SavedAnalysisShowsAgainInAFreshWindow) {
+    for (int channels : {2, 1}) {
+        SCOPED_TRACE(channels);
+        const wxString wav = WriteAudio("take.wav", channels);
+        const wxString kiv = folder.Path(channels == 2 ? "stereo.kiv" : "mono.kiv");
+        Open();
+        page->blockMs = 100;
+        page->rmsMs = 400;
+        page->averagingSec = 3;
+        Analyse(wav);
+        const std::vector<std::string> analysed = Display(page);
+        ASSERT_EQ(page->grid->GetNumberRows(), channels == 2 ? 10 : 7);
+
+        requests.clear();
+        answer = kiv;
+        const wxString previousOutput = wxGetApp().lastOutput;
+        Command(KivMainPage::ID_SAVE_PROJECT);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].parent, page);
+        EXPECT_EQ(requests[0].title, "Save project file");
+        EXPECT_EQ(requests[0].wildcard, "KIV files (*.kiv)|*.kiv");
+        EXPECT_EQ(requests[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        EXPECT_EQ(requests[0].name, wxFileName(previousOutput).GetFullName());
+        EXPECT_EQ(wxGetApp().lastOutput, kiv);
+        EXPECT_EQ(Settings().ReadString(kSectionInternal, kKeyLastOutput, "", false), kiv);
+        EXPECT_EQ(page->projectName, kiv);
+        EXPECT_FALSE(page->projectMode);
+        const Bytes record = RecordBytes(page->mainParser);
+        Close();
+
+        // A fresh window with other analysis values loads it.
+        Open();
+        ASSERT_EQ(page->blockMs, 400);
+        requests.clear();
+        Command(KivMainPage::ID_LOAD_PROJECT);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].title, "Load project file");
+        EXPECT_EQ(requests[0].style, wxFD_OPEN);
+        EXPECT_EQ(requests[0].wildcard, "KIV files (*.kiv)|*.kiv");
+        EXPECT_EQ(requests[0].folder, folder.path);
+        EXPECT_EQ(requests[0].name, wxFileName(kiv).GetFullName());
+        EXPECT_EQ(Display(page), analysed);
+        EXPECT_EQ(RecordBytes(page->mainParser), record);
+        EXPECT_TRUE(page->projectMode);
+        EXPECT_EQ(page->projectName, kiv);
+        EXPECT_EQ(page->fileText->GetValue(), wav);
+        EXPECT_EQ(page->audioPath, wav);
+        EXPECT_EQ(page->blockMs, 100);
+        EXPECT_EQ(page->averagingSec, 3);
+        EXPECT_EQ(page->plot1->title, "Peak/RMS 100ms");
+        EXPECT_EQ(page->blockChoice->GetStringSelection(), "100 ms");
+        EXPECT_EQ(page->rmsChoice->GetStringSelection(), "400 ms");
+        EXPECT_EQ(page->averagingChoice->GetStringSelection(), "3 sec");
+        EXPECT_TRUE(page->grid->GetCellValue(0, 0).Contains("100 ms"));
+        // Project mode locks the analysis choices, Refresh and Compare.
+        for (int id : {KivMainPage::ID_BLOCK_CHOICE, KivMainPage::ID_RMS_CHOICE,
+                       KivMainPage::ID_AVERAGING_CHOICE, KivMainPage::ID_REFRESH,
+                       KivMainPage::ID_COMPARE}) {
+            EXPECT_FALSE(Enabled(id)) << id;
+        }
+        for (int id : {KivMainPage::ID_SAVE_PROJECT, KivMainPage::ID_LOAD_PROJECT,
+                       KivMainPage::ID_PLAY, KivMainPage::ID_ZOOM_FIT, KivMainPage::ID_PRINT}) {
+            EXPECT_TRUE(Enabled(id)) << id;
+        }
+
+        // Saved again right away, it keeps its own audio path and values.
+        wxGetApp().lastFile = "/elsewhere/other.wav";
+        answer = folder.Path("again.kiv");
+        Command(KivMainPage::ID_SAVE_PROJECT);
+        EXPECT_TRUE(page->projectMode);
+        ProjectFile again;
+        ASSERT_EQ(again.Load(folder.Path("again.kiv")), ProjectFile::kLoaded);
+        EXPECT_EQ(again.values.audioPath, wav);
+        EXPECT_EQ(again.values.blockMs, 100);
+        EXPECT_EQ(again.values.rmsMs, 400);
+        EXPECT_EQ(again.values.averagingSec, 3);
+        EXPECT_EQ(RecordBytes(again.parser), record);
+        Close();
+    }
+}
+
+TEST_F(ProjectWindowTest, BrowseEndsProjectModeAndKeepsTheLoadedValues) {
+    const wxString wav = WriteAudio("take.wav", 2);
+    ProjectFile project;
+    AnalyseNoise(project.parser, 2, 100);
+    project.values = {wav, 10, 600, 6};
+    wxString reason;
+    ASSERT_TRUE(ProjectFile::Save(folder.Path("p.kiv"), project.values, project.parser, reason));
+    Open();
+    answer = folder.Path("p.kiv");
+    Command(KivMainPage::ID_LOAD_PROJECT);
+    ASSERT_TRUE(page->projectMode);
+    EXPECT_EQ(page->blockChoice->GetStringSelection(), "10 ms");
+    Analyse(wav);
+    EXPECT_FALSE(page->projectMode);
+    EXPECT_TRUE(Enabled(KivMainPage::ID_BLOCK_CHOICE));
+    // The next analysis uses the values the project brought.
+    EXPECT_EQ(page->mainParser.blockCount, 1000);
+    EXPECT_EQ(page->plot2->title, "Loudness 600ms");
+}
+
+TEST_F(ProjectWindowTest, RejectedFilesLeaveTheDisplayAsItWas) {
+    const wxString wav = WriteAudio("take.wav", 2);
+    ProjectFields fields;
+    Bytes valid = Decompress([&] {
+        ProjectFile project;
+        AnalyseNoise(project.parser, 2, 50);
+        project.values = {wav, 10, 400, 8};
+        wxString reason;
+        EXPECT_TRUE(
+            ProjectFile::Save(folder.Path("valid.kiv"), project.values, project.parser, reason));
+        return ReadFileBytes(folder.Path("valid.kiv"));
+    }());
+    Bytes newer = valid;
+    newer[33] = 0xE9;  // version 1001
+    fields.marker = "x23YktRF_@@@_12345678X";
+    const Bytes otherMarker = Compress(fields.Plain());
+    fields = ProjectFields();
+    fields.channels = 3;
+    const Bytes threeChannels = Compress(fields.Plain());
+    fields = ProjectFields();
+    fields.frames = 80;  // fewer frames than two blocks take
+    const Bytes tooManyBlocks = Compress(fields.Plain());
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* caption;  // "" when the load is silent
+        const char* message;
+    } cases[] = {
+        {"marker.kiv", otherMarker, "Message", "This is not a valid KIV file!"},
+        {"cut.kiv", Compress(Bytes(valid.begin(), valid.end() - 100)), "Error", "damaged"},
+        {"channels.kiv", threeChannels, "Error", "damaged"},
+        {"blocks.kiv", tooManyBlocks, "Error", "damaged"},
+        {"newer.kiv", Compress(newer), "", ""},
+        {"garbage.kiv", Bytes(300, 0x5A), "", ""},
+        {"empty.kiv", {}, "", ""},
+    };
+    for (bool fromProject : {false, true}) {
+        Open();
+        if (fromProject) {
+            answer = folder.Path("valid.kiv");
+            Command(KivMainPage::ID_LOAD_PROJECT);
+            ASSERT_TRUE(page->projectMode);
+        } else {
+            Analyse(wav);
+        }
+        const std::vector<std::string> before = Display(page);
+        const Bytes record = RecordBytes(page->mainParser);
+        const wxString name = page->projectName;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            answer = folder.Path(c.name);
+            ASSERT_TRUE(WriteFileBytes(answer, c.file));
+            ModalCapture capture;
+            Command(KivMainPage::ID_LOAD_PROJECT);
+            PumpFor(20);
+            if (*c.caption) {
+                ASSERT_EQ(capture.Dialogs().size(), 1u);
+                EXPECT_EQ(capture.Dialogs()[0].caption, c.caption);
+                EXPECT_TRUE(capture.Dialogs()[0].message.Contains(c.message));
+                if (std::string(c.caption) == "Message") {
+                    EXPECT_EQ(capture.Dialogs()[0].message, c.message);
+                    EXPECT_EQ(capture.Dialogs()[0].style & (wxOK | wxCENTRE), wxOK | wxCENTRE);
+                } else {
+                    EXPECT_TRUE(capture.Dialogs()[0].message.Contains(answer));
+                }
+            } else {
+                EXPECT_TRUE(capture.Dialogs().empty());
+            }
+            EXPECT_EQ(Display(page), before);
+            EXPECT_EQ(RecordBytes(page->mainParser), record);
+            EXPECT_EQ(page->projectMode, fromProject);
+            EXPECT_EQ(page->projectName, name);
+            // The dialog's choice is remembered all the same.
+            EXPECT_EQ(wxGetApp().lastOutput, answer);
+        }
+        // A missing file is silent too.
+        answer = folder.Path("missing.kiv");
+        ModalCapture capture;
+        Command(KivMainPage::ID_LOAD_PROJECT);
+        EXPECT_TRUE(capture.Dialogs().empty());
+        EXPECT_EQ(Display(page), before);
+        Close();
+    }
+}
+
+TEST_F(ProjectWindowTest, FailedSaveTellsTheUserAndKeepsTheOldFile) {
+    Open();
+    Analyse(WriteAudio("take.wav", 2));
+    answer = folder.Path("kept.kiv");
+    ASSERT_TRUE(WriteFileBytes(answer, {1, 2, 3}));
+    ASSERT_TRUE(wxFileName::Mkdir(answer + ".dir"));
+    const wxString name = page->projectName;
+    // The rename cannot replace a folder; a folder that does not exist
+    // takes no temporary file.
+    for (const wxString& target : {answer + ".dir", folder.path + "/none/p.kiv"}) {
+        answer = target;
+        ModalCapture capture;
+        Command(KivMainPage::ID_SAVE_PROJECT);
+        ASSERT_EQ(capture.Dialogs().size(), 1u);
+        EXPECT_EQ(capture.Dialogs()[0].caption, "Error");
+        EXPECT_TRUE(capture.Dialogs()[0].message.Contains(target)) << capture.Dialogs()[0].message;
+        EXPECT_TRUE(capture.Dialogs()[0].style & wxICON_ERROR);
+        EXPECT_EQ(page->projectName, name);
+    }
+    EXPECT_EQ(ReadFileBytes(folder.Path("kept.kiv")), Bytes({1, 2, 3}));
+    // No temporary file stays behind.
+    wxArrayString names;
+    names.Add("kept.kiv");
+    names.Add("kept.kiv.dir");
+    EXPECT_EQ(folder.Names(), names);
+}
+
+TEST_F(ProjectWindowTest, CommandLineProjectOpensAfterTheWindowShows) {
+    const wxString wav = WriteAudio("take.wav", 2);
+    ProjectFile project;
+    AnalyseNoise(project.parser, 2, 100);
+    project.values = {wav, 10, 400, 8};
+    wxString reason;
+    ASSERT_TRUE(ProjectFile::Save(folder.Path("cli.kiv"), project.values, project.parser, reason));
+    Settings().WriteString(kSectionInternal, kKeyLastOutput, "before.kiv");
+    wxGetApp().commandLineFile = folder.Path("cli.kiv");
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return CurveCount(page->plot1) == 4; }, 5000));
+    EXPECT_EQ(CurveCount(page->plot2), 2);
+    EXPECT_EQ(CurveCount(page->plot3), 2);
+    EXPECT_EQ(page->grid->GetNumberRows(), 10);
+    EXPECT_TRUE(page->projectMode);
+    EXPECT_EQ(page->gauge->GetValue(), 0);
+    EXPECT_EQ(wxGetApp().lastOutput, folder.Path("cli.kiv"));
+    // The application writes it at exit, not the timer.
+    EXPECT_EQ(Settings().ReadString(kSectionInternal, kKeyLastOutput, "", false), "before.kiv");
+    Close();
+
+    // A missing project: nothing happens.
+    wxGetApp().commandLineFile = folder.Path("none.kiv");
+    wxGetApp().lastOutput = "Untitled.kiv";
+    {
+        ModalCapture capture;
+        Open();
+        PumpFor(300);
+        EXPECT_TRUE(capture.Dialogs().empty());
+        EXPECT_FALSE(page->projectMode);
+        EXPECT_FALSE(page->mainParser.analysed);
+        EXPECT_EQ(wxGetApp().lastOutput, "Untitled.kiv");
+    }
+}
+
+TEST_F(ProjectWindowTest, LoadedProjectPlaysItsAudioFileWhenItExists) {
+    const wxString wav = WriteAudio("take.wav", 2);
+    ProjectFile project;
+    AnalyseNoise(project.parser, 2, 1000);
+    project.values = {wav, 10, 400, 8};
+    wxString reason;
+    ASSERT_TRUE(ProjectFile::Save(folder.Path("p.kiv"), project.values, project.parser, reason));
+    Open();
+    answer = folder.Path("p.kiv");
+    Command(KivMainPage::ID_LOAD_PROJECT);
+    ASSERT_TRUE(page->projectMode);
+    Command(KivMainPage::ID_TOGGLE_PLAY, wxEVT_MENU);
+    EXPECT_NE(page->player.stream, nullptr);
+    page->StopPlayback();
+    // Without its audio file the project still shows; Play plays nothing.
+    ASSERT_TRUE(wxRemoveFile(wav));
+    Close();
+    Open();
+    Command(KivMainPage::ID_LOAD_PROJECT);
+    ASSERT_TRUE(page->projectMode);
+    EXPECT_EQ(CurveCount(page->plot1), 4);
+    ModalCapture capture;
+    Command(KivMainPage::ID_TOGGLE_PLAY, wxEVT_MENU);
+    EXPECT_EQ(page->player.stream, nullptr);
+    EXPECT_TRUE(capture.Dialogs().empty());
+}
+
+// The README's first look: the demo opens from the command line in the
+// repository's root with every curve, and plays its audio file from there.
+TEST_F(ProjectWindowTest, DemoProjectShowsEverythingAndPlays) {
+    ASSERT_EQ(wxExecute(wxString::Format("\"%s\" \"%s\"", KORVANT_DEMO, folder.path), wxEXEC_SYNC),
+              0);
+    const wxString previous = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(folder.path));
+    wxGetApp().commandLineFile = "examples/demo.kiv";
+    Open();
+    const bool shown = PumpUntil([&] { return CurveCount(page->plot1) == 4; }, 5000);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(CurveCount(page->plot2), 2);
+    EXPECT_EQ(CurveCount(page->plot3), 2);
+    EXPECT_EQ(page->grid->GetNumberRows(), 10);
+    EXPECT_EQ(page->fileText->GetValue(), "examples/demo.wav");
+    Command(KivMainPage::ID_TOGGLE_PLAY, wxEVT_MENU);
+    EXPECT_NE(page->player.stream, nullptr);
+    page->StopPlayback();
+    wxSetWorkingDirectory(previous);
+}
