@@ -2,6 +2,7 @@
 // their file dialogs, the display rebuilt from a loaded record, project
 // mode, rejected files, the command-line project and playback.
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -27,6 +28,11 @@ namespace {
 
 QuvConfig& Settings() {
     return wxGetApp().settings;
+}
+
+wxString LastOutputEntry() {
+    wxString value;
+    return Settings().ReadString(kSectionInternal, kKeyLastOutput, value, false);
 }
 
 std::string Bits(float value) {
@@ -69,7 +75,7 @@ std::vector<std::string> Display(KivMainPage* page) {
             lines.push_back("marker " + std::to_string(marker->pos) + " " +
                             (marker->curve ? marker->curve->name.utf8_string() : ""));
         }
-        lines.push_back("x range " + std::to_string(pane->xModel.iMax));
+        lines.push_back("x range " + std::to_string(pane->xModel.maxI));
     }
     return lines;
 }
@@ -123,7 +129,12 @@ class ProjectWindowTest : public testing::Test {
     void Analyse(const wxString& path) {
         answer = path;
         Command(KivMainPage::ID_BROWSE, wxEVT_BUTTON);
-        ASSERT_TRUE(PumpUntil([&] { return CurveCount(page->plot1) > 0; }, 10000));
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return !page->analyseTimer.IsRunning() && !page->IsAnalysing() &&
+                       CurveCount(page->plot1) > 0;
+            },
+            10000));
     }
 
     bool Enabled(int id) {
@@ -154,6 +165,7 @@ TEST_F(ProjectWindowTest, SavedAnalysisShowsAgainInAFreshWindow) {
         page->blockMs = 100;
         page->rmsMs = 400;
         page->averagingSec = 3;
+        page->UpdatePlotTitles();
         Analyse(wav);
         const std::vector<std::string> analysed = Display(page);
         ASSERT_EQ(page->grid->GetNumberRows(), channels == 2 ? 10 : 7);
@@ -169,7 +181,7 @@ TEST_F(ProjectWindowTest, SavedAnalysisShowsAgainInAFreshWindow) {
         EXPECT_EQ(requests[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         EXPECT_EQ(requests[0].name, wxFileName(previousOutput).GetFullName());
         EXPECT_EQ(wxGetApp().lastOutput, kiv);
-        EXPECT_EQ(Settings().ReadString(kSectionInternal, kKeyLastOutput, "", false), kiv);
+        EXPECT_EQ(LastOutputEntry(), kiv);
         EXPECT_EQ(page->projectName, kiv);
         EXPECT_FALSE(page->projectMode);
         const Bytes record = RecordBytes(page->mainParser);
@@ -200,9 +212,9 @@ TEST_F(ProjectWindowTest, SavedAnalysisShowsAgainInAFreshWindow) {
         EXPECT_EQ(page->averagingChoice->GetStringSelection(), "3 sec");
         EXPECT_TRUE(page->grid->GetCellValue(0, 0).Contains("100 ms"));
         // Project mode locks the analysis choices, Refresh and Compare.
-        for (int id : {KivMainPage::ID_BLOCK_CHOICE, KivMainPage::ID_RMS_CHOICE,
-                       KivMainPage::ID_AVERAGING_CHOICE, KivMainPage::ID_REFRESH,
-                       KivMainPage::ID_COMPARE}) {
+        for (int id :
+             {KivMainPage::ID_BLOCK_CHOICE, KivMainPage::ID_RMS_CHOICE,
+              KivMainPage::ID_AVERAGING_CHOICE, KivMainPage::ID_REFRESH, KivMainPage::ID_COMPARE}) {
             EXPECT_FALSE(Enabled(id)) << id;
         }
         for (int id : {KivMainPage::ID_SAVE_PROJECT, KivMainPage::ID_LOAD_PROJECT,
@@ -376,7 +388,7 @@ TEST_F(ProjectWindowTest, CommandLineProjectOpensAfterTheWindowShows) {
     EXPECT_EQ(page->gauge->GetValue(), 0);
     EXPECT_EQ(wxGetApp().lastOutput, folder.Path("cli.kiv"));
     // The application writes it at exit, not the timer.
-    EXPECT_EQ(Settings().ReadString(kSectionInternal, kKeyLastOutput, "", false), "before.kiv");
+    EXPECT_EQ(LastOutputEntry(), "before.kiv");
     Close();
 
     // A missing project: nothing happens.
