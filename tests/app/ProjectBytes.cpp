@@ -98,7 +98,7 @@ Bytes ProjectFields::Plain() const {
             static_cast<long long>(std::max(blocks, 0)) * (2 + 3 * std::clamp(channels, 0, 8));
         const long long count = valuesWritten < 0 ? std::min(all, 100000LL) : valuesWritten;
         for (long long i = 0; i < count; ++i) {
-            s << -6.0;
+            s << value;
         }
     }
     Bytes bytes = Contents(out);

@@ -40,6 +40,7 @@ struct ProjectFields {
     int64_t maxRmsBlock = 1;
     int blocks = 2;
     int loudness = 1;
+    double value = -6.0;           // every block value
     long long valuesWritten = -1;  // block values written; -1: as many as the counts say
     Bytes tail;                    // raw bytes after the record
 

@@ -7,10 +7,13 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "AnalysisLimits.h"
 #include "AppTestSupport.h"
 #include "AudioFixture.h"
 #include "CurveList.h"
@@ -430,6 +433,40 @@ TEST_F(ProjectWindowTest, LoadedProjectPlaysItsAudioFileWhenItExists) {
     Command(KivMainPage::ID_TOGGLE_PLAY, wxEVT_MENU);
     EXPECT_EQ(page->player.stream, nullptr);
     EXPECT_TRUE(capture.Dialogs().empty());
+}
+
+// Projects at the limits of what is accepted show, draw and zoom.
+TEST_F(ProjectWindowTest, ExtremeButValidProjectsShow) {
+    const std::function<void(ProjectFields&)> cases[] = {
+        [](ProjectFields& f) {
+            f.blockMs = 1, f.rmsMs = kMaxRmsMs, f.averagingSec = kMaxAveragingSec;
+            f.frames = 16, f.maxPeakFrame = 15, f.loudness = 2;
+        },
+        [](ProjectFields& f) { f.frames = INT64_MAX, f.value = INFINITY; },
+        [](ProjectFields& f) { f.value = -1e300, f.channels = 1; },
+        [](ProjectFields& f) { f.value = 1e30, f.blockMs = kMaxBlockMs, f.samplerate = 69; },
+        [](ProjectFields& f) {
+            f.blocks = 0, f.loudness = 0, f.maxPeakFrame = 0, f.maxRmsBlock = 0;
+        },
+    };
+    Open();
+    int index = 0;
+    for (const auto& change : cases) {
+        SCOPED_TRACE(index);
+        ProjectFields fields;
+        change(fields);
+        answer = folder.Path(wxString::Format("extreme%d.kiv", index++));
+        ASSERT_TRUE(WriteFileBytes(answer, Compress(fields.Plain())));
+        Command(KivMainPage::ID_LOAD_PROJECT);
+        ASSERT_TRUE(page->projectMode);
+        EXPECT_EQ(page->mainParser.blockCount, fields.blocks);
+        page->Refresh();
+        page->Update();
+        PumpFor(50);
+        Command(KivMainPage::ID_ZOOM_FIT);
+        PumpFor(20);
+        page->projectMode = false;
+    }
 }
 
 // The README's first look: the demo opens from the command line in the
