@@ -444,7 +444,9 @@ TEST_F(ProjectWindowTest, ExtremeButValidProjectsShow) {
         },
         [](ProjectFields& f) { f.frames = INT64_MAX, f.value = INFINITY; },
         [](ProjectFields& f) { f.value = -1e300, f.channels = 1; },
-        [](ProjectFields& f) { f.value = 1e30, f.blockMs = kMaxBlockMs, f.samplerate = 69; },
+        [](ProjectFields& f) {
+            f.value = 1e30, f.blockMs = kMaxBlockMs, f.samplerate = 69, f.frames = 8280;
+        },
         [](ProjectFields& f) {
             f.blocks = 0, f.loudness = 0, f.maxPeakFrame = 0, f.maxRmsBlock = 0;
         },
