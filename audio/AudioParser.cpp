@@ -143,6 +143,7 @@ struct AudioParser::BlockSums {
     long double sumSq[kMaxChannels] = {};
     long double filteredSq[kMaxChannels] = {};
     long double rms[kMaxChannels] = {};  // floored
+    long double crossSum = 0.0L;
     float cross = 0.0f;
 };
 
@@ -278,6 +279,9 @@ void AudioParser::EndAnalysis() {
     // window closed over them.
     if (blockIndex < blockCount) {
         blockCount = blockIndex;
+        if (blockCount == 0) {
+            FreeArrays();  // no blocks, no arrays
+        }
         if (windowSamples > 0) {
             CloseLoudnessWindow();
         }
@@ -296,7 +300,7 @@ void AudioParser::AnalyseBlock(float* const* samples, int channels, int frames, 
 void AudioParser::AnalyseSamples(const float* const* samples, int stride, int channels, int frames,
                                  int count) {
     if (channels < 1 || channels > kMaxChannels || frames <= 0 || blockIndex < 0 ||
-        blockIndex >= count || count > blockCount || channelData[0].peakDb == nullptr) {
+        blockIndex >= count || count > blockCount || channelData[channels - 1].peakDb == nullptr) {
         return;
     }
     BlockSums sums;
@@ -351,7 +355,9 @@ void AudioParser::MeasureStereo(const float* left, const float* right, int strid
         pass.highPass1[c] = highPassState1[c];
         pass.highPass2[c] = highPassState2[c];
     }
-    RunStereoPass(WeightingFor(fileInfo.samplerate), left, right, stride, frames, pass);
+    // The rate as ApplyKWeighting receives it, in single precision.
+    const float rate = static_cast<float>(fileInfo.samplerate);
+    RunStereoPass(WeightingFor(static_cast<int>(rate)), left, right, stride, frames, pass);
     for (int c = 0; c < kMaxChannels; ++c) {
         shelfState1[c] = pass.shelf1[c];
         shelfState2[c] = pass.shelf2[c];
@@ -361,6 +367,7 @@ void AudioParser::MeasureStereo(const float* left, const float* right, int strid
         sums.sumSq[c] = pass.sumSq[c];
         sums.filteredSq[c] = pass.filteredSq[c];
     }
+    sums.crossSum = pass.cross;
     sums.cross = static_cast<float>(pass.cross);
     UpdateMaxPeak(left, stride, frames, 0, pass.peak[0]);
     UpdateMaxPeak(right, stride, frames, 1, pass.peak[1]);
@@ -407,7 +414,11 @@ void AudioParser::StoreStereo(const BlockSums& sums) {
     const long double right = sums.rms[1];
     const float larger = static_cast<float>(std::max(left, right));
     const float inverse = 1 / larger;
-    const float weight = static_cast<float>(right * inverse - left * inverse);
+    // Below single precision's normal range the reciprocal overflows or
+    // loses its digits: the quotient is then taken in extended precision.
+    const float weight = larger >= FLT_MIN
+                             ? static_cast<float>(right * inverse - left * inverse)
+                             : static_cast<float>((right - left) / std::max(left, right));
     stereoWeight[blockIndex] = weight;
     stereoWeightMean += weight;
 
@@ -416,7 +427,11 @@ void AudioParser::StoreStereo(const BlockSums& sums) {
         const double product =
             static_cast<double>(sums.sumSq[0]) * static_cast<double>(sums.sumSq[1]);
         const float root = static_cast<float>(std::pow(product, 0.5));
-        value = sums.cross / root;
+        // A root that single precision cannot hold (signals near -800 dB or
+        // beyond full scale by far) would give NaN: extended precision then.
+        value = root >= FLT_MIN && root <= FLT_MAX
+                    ? sums.cross / root
+                    : static_cast<float>(sums.crossSum / std::sqrt(sums.sumSq[0] * sums.sumSq[1]));
     } else {
         value = maxPeak[0] == 0.0 && maxPeak[1] == 0.0 ? 1.0f : 0.0f;
     }
@@ -516,10 +531,11 @@ void AudioParser::FreeArrays() {
 }
 
 const wxString& AudioParser::GetFormatText() {
+    // The third byte names the major format, the low byte the subtype.
     SF_FORMAT_INFO major = {};
-    major.format = fileInfo.format & SF_FORMAT_TYPEMASK;
+    major.format = fileInfo.format & 0xff0000;
     SF_FORMAT_INFO subtype = {};
-    subtype.format = fileInfo.format & SF_FORMAT_SUBMASK;
+    subtype.format = fileInfo.format & 0xff;
     const bool majorKnown = sf_command(nullptr, SFC_GET_FORMAT_INFO, &major, sizeof(major)) == 0;
     const bool subtypeKnown =
         sf_command(nullptr, SFC_GET_FORMAT_INFO, &subtype, sizeof(subtype)) == 0;

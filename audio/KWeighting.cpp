@@ -28,8 +28,16 @@ const double kShelfBandExponent = 0.4996667741545416;
 const double kHighPassFrequency = 38.13547087602444;
 const double kHighPassQ = 0.5003270373238773;
 
+// The prewarped corner of the bilinear transform. A corner at or above half
+// the rate cannot be prewarped (the tangent turns negative and the filter
+// unstable); there the plain transform keeps it stable.
+double Warp(double frequency, double sampleRate) {
+    const double angle = M_PI * frequency / sampleRate;
+    return angle < M_PI / 2 ? std::tan(angle) : angle;
+}
+
 Biquad DeriveShelf(double sampleRate) {
-    const double k = std::tan(M_PI * kShelfFrequency / sampleRate);
+    const double k = Warp(kShelfFrequency, sampleRate);
     const double vh = std::pow(10.0, kShelfGainDb / 20.0);
     const double vb = std::pow(vh, kShelfBandExponent);
     const double a0 = 1.0 + k / kShelfQ + k * k;
@@ -39,7 +47,7 @@ Biquad DeriveShelf(double sampleRate) {
 }
 
 Biquad DeriveHighPass(double sampleRate) {
-    const double k = std::tan(M_PI * kHighPassFrequency / sampleRate);
+    const double k = Warp(kHighPassFrequency, sampleRate);
     const double a0 = 1.0 + k / kHighPassQ + k * k;
     return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / kHighPassQ + k * k) / a0};
 }

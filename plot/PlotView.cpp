@@ -145,9 +145,12 @@ void PlotView::DrawPlot(wxDC& dc) {
     dc.SetBrush(wxBrush(GetBackgroundColour()));
     dc.DrawRectangle(scrollX, scrollY, virt.x, virt.y);
     if (owner->rangeEnd > owner->rangeStart) {
+        // A range left from a longer x range ends at the axis' end.
+        const AxisData& x = owner->xModel;
+        auto clamped = [&x](int v) { return std::max(x.minI, std::min(v, x.maxI)); };
         bool valid;
-        int from = owner->ValueToX(0, owner->rangeStart, valid);
-        int to = owner->ValueToX(0, owner->rangeEnd, valid);
+        int from = owner->ValueToX(0, clamped(owner->rangeStart), valid);
+        int to = owner->ValueToX(0, clamped(owner->rangeEnd), valid);
         dc.SetBrush(wxBrush(owner->rangeColour));
         dc.DrawRectangle(from, scrollY, to - from, virt.y);
     }
@@ -243,8 +246,9 @@ void PlotView::DrawXGrid(wxDC& dc) {
             }
         }
     } else {
+        // Lines from the lists stand also on the first and last visible column.
         for (int c : ListGridColumns()) {
-            if (visible(c)) {
+            if (scrollX <= c && c < scrollX + cw) {
                 DrawXLine(dc, c);
             }
         }
@@ -370,7 +374,11 @@ void PlotView::CollectColumns(const Curve& curve, int first, int end, std::vecto
         bool valid;
         int x = CurveColumn(curve, i, valid);
         if (!valid) {
-            break;  // beyond the x range, and so is every later point
+            if (static_cast<long long>(i) * curve.Step() > owner->xModel.maxI) {
+                break;  // beyond the x range, and so is every later point
+            }
+            ++i;  // before the range
+            continue;
         }
         int next = std::max(i + 1, std::min(end, FirstIndexAtOrAfter(curve, x + 1, i)));
         int firstIndex = -1, lastIndex = -1, lowIndex = -1, highIndex = -1;
@@ -647,8 +655,9 @@ void PlotView::UpdateBandX(int x) {
         band.width = dragX + 1;
     }
     if (scrollX < owner->leftMargin && band.x < owner->leftMargin) {
+        // The band keeps its right end, also when pressed inside the margin.
+        band.width = band.x + band.width - owner->leftMargin;
         band.x = owner->leftMargin;
-        band.width = dragX - owner->leftMargin + 1;
     }
 }
 
@@ -665,8 +674,8 @@ void PlotView::UpdateBandY(int y) {
         band.height = dragY + 1;
     }
     if (scrollY < owner->topMargin && band.y < owner->topMargin) {
+        band.height = band.y + band.height - owner->topMargin;
         band.y = owner->topMargin;
-        band.height = dragY - owner->topMargin + 1;
     }
     if (scrollY + ch == GetVirtualSize().y && band.y + band.height >= ch - owner->topMargin) {
         band.height = ch - owner->topMargin - band.y - 1;

@@ -205,6 +205,15 @@ TEST(AnalysisFaultTest, AFileWithoutFramesHasNoBlocksAndZeroMeans) {
         EXPECT_EQ(parser.correlationMean, 0.0f);
         EXPECT_EQ(parser.channelData[0].peakDb, nullptr);
         EXPECT_EQ(parser.GetDurationText(), "0:00.000");
+        // Frames announced, none delivered: the same.
+        ListSource nothing({}, channels);
+        ASSERT_EQ(parser.AnalyseFrames(nothing, Info(5000, channels, 44100), silent, 10, 400), 0);
+        EXPECT_EQ(parser.blockCount, 0);
+        EXPECT_EQ(parser.loudnessCount, 0);
+        EXPECT_EQ(parser.correlationMean, 0.0f);
+        EXPECT_EQ(parser.channelData[0].peakDb, nullptr);
+        EXPECT_EQ(parser.channelData[0].loudDb, nullptr);
+        EXPECT_EQ(parser.stereoWeight, nullptr);
     }
 }
 
@@ -226,4 +235,45 @@ TEST(AnalysisFaultTest, AOneChannelFileLeavesTheStereoArraysZero) {
     }
     EXPECT_EQ(parser.stereoWeightMean, 0.0f);
     EXPECT_EQ(parser.correlationMean, 0.0f);
+}
+
+// A block of more channels than the arrays were made for is not analysed.
+TEST(AnalysisFaultTest, ABlockOfMoreChannelsThanTheArraysIsIgnored) {
+    ListSource source(AudioFixture::Noise(1000, 5), 1);
+    AudioParser parser;
+    AnalysisFeedback silent;
+    ASSERT_EQ(parser.AnalyseFrames(source, Info(1000, 1, 44100), silent, 10, 400), 0);
+    const float peak = parser.channelData[0].peakDb[0];
+    std::vector<float> left(441, 0.5f), right(441, 0.5f);
+    float* const blocks[] = {left.data(), right.data()};
+    parser.blockIndex = 0;
+    parser.AnalyseBlock(blocks, 2, 441, 3);
+    EXPECT_EQ(parser.channelData[0].peakDb[0], peak);
+    EXPECT_EQ(parser.loudnessCount, 1);
+    // The channel count the arrays were made for is analysed.
+    parser.AnalyseBlock(blocks, 1, 441, 3);
+    EXPECT_EQ(parser.channelData[0].peakDb[0], 20.0f * static_cast<float>(std::log10(0.5)));
+}
+
+// Both channels of a stereo file are filtered exactly as a mono file is,
+// also at a header rate that single precision does not hold.
+TEST(AnalysisFaultTest, StereoFiltersAsMonoAtEveryHeaderRate) {
+    for (int rate : {44100, 50000, 16777217}) {
+        const int frames = AudioParser::BlockFrames(rate, 10) + 17;
+        const std::vector<float> left = AudioFixture::Noise(frames, 13);
+        const std::vector<float> right = AudioFixture::Noise(frames, 14);
+        AudioParser stereo;
+        AnalysisFeedback silent;
+        ListSource both(AudioFixture::Interleave(left, right), 2);
+        ASSERT_EQ(stereo.AnalyseFrames(both, Info(frames, 2, rate), silent, 10, 400), 0);
+        for (int c = 0; c < 2; ++c) {
+            AudioParser mono;
+            ListSource one(c == 0 ? left : right, 1);
+            ASSERT_EQ(mono.AnalyseFrames(one, Info(frames, 1, rate), silent, 10, 400), 0);
+            EXPECT_EQ(stereo.shelfState1[c], mono.shelfState1[0]) << rate;
+            EXPECT_EQ(stereo.shelfState2[c], mono.shelfState2[0]) << rate;
+            EXPECT_EQ(stereo.highPassState1[c], mono.highPassState1[0]) << rate;
+            EXPECT_EQ(stereo.highPassState2[c], mono.highPassState2[0]) << rate;
+        }
+    }
 }

@@ -362,6 +362,10 @@ TEST(AudioParserTest, FormatTextBelongsToEachEngine) {
     EXPECT_EQ(first, "WAV (Microsoft), Signed 16 bit PCM");
     EXPECT_EQ(second, "AIFF (Apple/SGI), 32 bit float");
     EXPECT_EQ(unknown.GetFormatText(), ", ");
+    // Only the low byte names the subtype and the third byte the format.
+    AudioParser wide;
+    wide.fileInfo.format = 0x5000000 | SF_FORMAT_AIFF | 0x300 | SF_FORMAT_PCM_24;
+    EXPECT_EQ(wide.GetFormatText(), "AIFF (Apple/SGI), Signed 24 bit PCM");
 }
 
 TEST(AudioParserTest, DurationText) {
@@ -478,4 +482,43 @@ TEST(AudioParserTest, FullScaleSquareReadsZeroDb) {
     EXPECT_EQ(parser.channelData[0].rmsDb[5], 0.0f);
     EXPECT_EQ(parser.maxRms[1], 1.0);
     EXPECT_EQ(parser.maxRmsBlock[1], 0);
+}
+
+// Levels far outside single precision's normal range, as float files carry
+// in the tails of rendered fades: the stereo values stay exact instead of
+// becoming NaN from an underflowed root or an overflowed reciprocal.
+TEST(AudioParserTest, StereoValuesOfLevelsBeyondSinglePrecision) {
+    const struct {
+        float left;
+        float right;
+        float weight;
+        float correlation;
+    } cases[] = {
+        {std::ldexp(1.0f, -100), std::ldexp(1.0f, -100), 0.0f, 1.0f},
+        {std::ldexp(1.0f, -100), -std::ldexp(1.0f, -100), 0.0f, -1.0f},
+        {std::ldexp(1.0f, -90), std::ldexp(0.75f, -90), -0.25f, 1.0f},
+        {std::ldexp(1.0f, -133), std::ldexp(1.0f, -134), -0.5f, 1.0f},
+        {-std::ldexp(1.0f, -140), std::ldexp(1.0f, -138), 0.75f, -1.0f},
+        {std::ldexp(1.0f, 62), std::ldexp(1.0f, 62), 0.0f, 1.0f},
+    };
+    AudioFixture fixture;
+    const int block = 480;
+    for (const auto& c : cases) {
+        std::vector<float> left(2 * block, c.left), right(2 * block, c.right);
+        AudioParser parser;
+        ASSERT_EQ(
+            Analyse(parser,
+                    fixture.Write("tiny.wav", AudioFixture::Interleave(left, right), 2, 48000), 10,
+                    400),
+            0);
+        ASSERT_EQ(parser.blockCount, 2);
+        ASSERT_EQ(parser.maxPeak[0], std::fabs(c.left));  // the file kept the values
+        ASSERT_EQ(parser.maxPeak[1], std::fabs(c.right));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(parser.stereoWeight[i], c.weight) << c.left << " " << c.right;
+            EXPECT_EQ(parser.correlation[i], c.correlation) << c.left << " " << c.right;
+        }
+        EXPECT_EQ(parser.stereoWeightMean, c.weight);
+        EXPECT_EQ(parser.correlationMean, c.correlation);
+    }
 }

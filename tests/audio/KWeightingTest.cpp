@@ -67,6 +67,8 @@ TEST(KWeightingTest, ToneLoudnessFollowsTheFilterAtEveryRate) {
     const double reference =
         -0.691 + 10.0 * std::log10(0.5) + GainDb(KWeighting::ForRate(48000), 1000, 48000);
     EXPECT_NEAR(reference, -3.0036, 1e-4);
+    // Below 3.4 kHz the shelf's corner is past half the rate, and the
+    // high-pass' unit numerator lifts its band by up to 1 dB.
     const struct {
         double frequency;
         int rate;
@@ -74,7 +76,7 @@ TEST(KWeightingTest, ToneLoudnessFollowsTheFilterAtEveryRate) {
     } cases[] = {{1000, 8000, 0.02},    {1000, 11025, 0.05}, {1000, 16000, 0.05},
                  {1000, 22050, 0.05},   {1000, 32000, 0.05}, {1000, 44100, 0.01},
                  {1000, 48000, 0.0001}, {100, 32000, 0.03},  {3000, 32000, 0.04},
-                 {100, 22050, 0.06}};
+                 {100, 22050, 0.06},    {100, 2000, 1.0},    {300, 3000, 1.0}};
     for (const auto& c : cases) {
         const double expected = -0.691 + 10.0 * std::log10(0.5) +
                                 GainDb(KWeighting::ForRate(c.rate), c.frequency, c.rate);
@@ -83,5 +85,19 @@ TEST(KWeightingTest, ToneLoudnessFollowsTheFilterAtEveryRate) {
         const double at48 = -0.691 + 10.0 * std::log10(0.5) +
                             GainDb(KWeighting::ForRate(48000), c.frequency, 48000);
         EXPECT_NEAR(measured, at48, c.tolerance) << c.frequency << " Hz at " << c.rate;
+    }
+}
+
+// Where a corner lies at or above half the rate it cannot be prewarped; the
+// filter must stay stable all the same (poles inside the unit circle).
+TEST(KWeightingTest, DerivedSetsAreStableAtEveryRate) {
+    for (int rate : {3, 50, 76, 77, 200, 1000, 2000, 3000, 3363, 3364, 3365, 4000, 6000, 8000,
+                     32000, 384000, 10000000}) {
+        const KWeightingSet set = KWeighting::Derive(rate);
+        for (const Biquad& b : {set.shelf, set.highPass}) {
+            EXPECT_TRUE(std::isfinite(b.b0) && std::isfinite(b.b1) && std::isfinite(b.b2)) << rate;
+            EXPECT_LT(std::fabs(b.a2), 1.0) << rate;
+            EXPECT_LT(std::fabs(b.a1), 1.0 + b.a2) << rate;
+        }
     }
 }

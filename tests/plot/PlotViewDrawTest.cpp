@@ -211,6 +211,19 @@ TEST_F(PlotDraw, NonFiniteValuesAndDbConversion) {
     EXPECT_TRUE(IsRed(image, Column(300), Row(-20.0f)));
 }
 
+TEST_F(PlotDraw, XRangeStartingAfterTheFirstPoint) {
+    Make();
+    values.assign(100000, -30.0f);
+    AddData(values);
+    pane->SetAxisRangeInt(0, 1000, 90000, false);  // dense: many points per column
+    wxImage image = Shot();
+    EXPECT_TRUE(IsRed(image, Column(1000), Row(-30.0f)));
+    EXPECT_TRUE(IsRed(image, Column(50000), Row(-30.0f)));
+    pane->SetAxisRangeInt(0, 1000, 1100, false);  // sparse
+    image = Shot();
+    EXPECT_TRUE(IsRed(image, Column(1050), Row(-30.0f)));
+}
+
 TEST_F(PlotDraw, EachCurveUsesItsOwnLength) {
     Make();
     values.assign(600, -30.0f);
@@ -262,6 +275,19 @@ TEST_F(PlotDraw, GridByListKeepsAMinimumDistance) {
         lines += IsColour(image, x, 100, pane->gridColour);
     }
     EXPECT_EQ(lines, 20);  // at 8, 38, ..., 578
+    // A line on the view's first column is drawn too.
+    values.assign(585, -96.0f);
+    pane->AddCurve(585, values.data(), "c", *wxRED);
+    pane->Zoom(0, 2, 2.0, true);
+    image = Shot();
+    int line = 100;
+    while (line < image.GetWidth() && !IsColour(image, line, 100, pane->gridColour)) {
+        ++line;
+    }
+    ASSERT_LT(line, image.GetWidth());
+    pane->ScrollTo(line, 0, true);
+    image = Shot();
+    EXPECT_TRUE(IsColour(image, 0, 100, pane->gridColour));
 }
 
 TEST_F(PlotDraw, MarkersAndSelectedRange) {
@@ -284,6 +310,11 @@ TEST_F(PlotDraw, MarkersAndSelectedRange) {
     curve->visible = false;
     image = Shot();
     EXPECT_FALSE(IsRed(image, Column(250), 50) || IsRed(image, Column(250), 51));
+    pane->rangeEnd = 5000;  // beyond the x range: shown up to its end
+    image = Shot();
+    EXPECT_TRUE(IsColour(image, Column(550), 50, pane->rangeColour));
+    EXPECT_FALSE(IsColour(image, Column(350), 50, pane->rangeColour));
+    EXPECT_FALSE(IsColour(image, Column(600) + 2, 50, pane->rangeColour));
 }
 
 TEST_F(PlotDraw, DegenerateRangesPaint) {

@@ -125,6 +125,18 @@ TEST_F(PlotInput, BandStaysInsideTheMargin) {
     Mouse(wxEVT_LEFT_UP, 900, 100);
 }
 
+TEST_F(PlotInput, BandPressedInsideTheMarginZooms) {
+    Make();
+    pane->yDragZoom = true;
+    Mouse(wxEVT_LEFT_DOWN, 3, 2);
+    Mouse(wxEVT_MOTION, 300, 100);
+    // The band starts at the plot rectangle and keeps its far corner.
+    EXPECT_EQ(view->band, wxRect(8, 5, 300 - 8 + 1, 100 - 5 + 1));
+    Mouse(wxEVT_LEFT_UP, 300, 100);
+    EXPECT_DOUBLE_EQ(view->zoomX, 600.0 / 293);
+    EXPECT_DOUBLE_EQ(view->zoomY, 200.0 / 96);
+}
+
 TEST_F(PlotInput, ShiftDragSelectsARangeAndPostsIt) {
     Make();
     Drag(100, 200, true);
