@@ -5,6 +5,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
@@ -861,17 +862,18 @@ void KivMainPage::ClearResultRows() {
 }
 
 void KivMainPage::ShowFileInfo() {
-    const wxString info = wxString::Format("Audio blocks: %d ms, loudness RMS: %d ms, averaging: %d sec",
-                                           shownValues.blockMs, shownValues.rmsMs,
-                                           shownValues.averagingSec);
+    const wxString info =
+        wxString::Format("Audio blocks: %d ms, loudness RMS: %d ms, averaging: %d sec",
+                         shownValues.blockMs, shownValues.rmsMs, shownValues.averagingSec);
     grid->SetColSize(0, GetTextExtent(info).x + 10);
     const SF_INFO& file = mainParser.fileInfo;
-    const wxString texts[kInfoRows] = {info,
-                                       mainParser.GetDurationText(),
-                                       wxString::Format("%llu", static_cast<unsigned long long>(file.frames)),
-                                       mainParser.GetFormatText(),
-                                       wxString::Format("%d", file.samplerate),
-                                       wxString::Format("%d", file.channels)};
+    const wxString texts[kInfoRows] = {
+        info,
+        mainParser.GetDurationText(),
+        wxString::Format("%llu", static_cast<unsigned long long>(file.frames)),
+        mainParser.GetFormatText(),
+        wxString::Format("%d", file.samplerate),
+        wxString::Format("%d", file.channels)};
     for (int row = 0; row < kInfoRows; ++row) {
         grid->SetCellValue(row, 0, texts[row]);
     }
@@ -880,8 +882,8 @@ void KivMainPage::ShowFileInfo() {
 void KivMainPage::AddResultRow(int row, const wxString& caption) {
     grid->InsertRows(row, 1);
     grid->SetRowLabelValue(row, caption);
-    grid->SetRowAttr(row, new wxGridCellAttr(*wxBLACK, gridBackground, gridFont, wxALIGN_LEFT,
-                                             wxALIGN_BOTTOM));
+    grid->SetRowAttr(
+        row, new wxGridCellAttr(*wxBLACK, gridBackground, gridFont, wxALIGN_LEFT, wxALIGN_BOTTOM));
 }
 
 void KivMainPage::ShowWarning(int row, const wxString& text) {
@@ -950,11 +952,11 @@ std::int64_t KivMainPage::FramesToBlock(std::int64_t frames) const {
     return perBlock > 0 ? frames / perBlock : 0;
 }
 
-Curve* KivMainPage::AddResultCurve(MyPlotFrame* pane, AudioParser& parser, int count,
-                                   float* values, const wxString& name, int colour, int xStep,
+Curve* KivMainPage::AddResultCurve(MyPlotFrame* pane, AudioParser& parser, int count, float* values,
+                                   const wxString& name, int colour, int xStep,
                                    int lengthOverride) {
-    Curve* curve = pane->AddCurve(count, values, name, curveColours[colour], xStep,
-                                  lengthOverride, -1);
+    Curve* curve =
+        pane->AddCurve(count, values, name, curveColours[colour], xStep, lengthOverride, -1);
     if (&parser == &compareParser) {
         compareCurves.push_back(curve);
     }
@@ -966,19 +968,20 @@ void KivMainPage::AddLevelCurves(AudioParser& parser, const wxString& prefix, in
     const int channels = std::min(parser.fileInfo.channels, AudioParser::kChannelSlots);
     for (int c = 0; c < channels; ++c) {
         const ChannelArrays& arrays = parser.channelData[c];
-        Curve* peak = AddResultCurve(
-            plot1, parser, parser.blockCount, arrays.peakDb,
-            wxString::Format(wxGetTranslation(prefix + "Peak Ch. %d"), c + 1), firstColour + c, 1, 0);
+        Curve* peak =
+            AddResultCurve(plot1, parser, parser.blockCount, arrays.peakDb,
+                           wxString::Format(wxGetTranslation(prefix + "Peak Ch. %d"), c + 1),
+                           firstColour + c, 1, 0);
         if (markers && c == 0) {
             firstPeakCurve = peak;
         }
         if (markers) {
             plot1->AddMarker(kXAxis, static_cast<int>(FramesToBlock(parser.maxPeakFrame[c])), peak);
         }
-        Curve* rms = AddResultCurve(
-            plot1, parser, parser.blockCount, arrays.rmsDb,
-            wxString::Format(wxGetTranslation(prefix + "RMS Ch. %d"), c + 1),
-            firstColour + c + channels, 1, 0);
+        Curve* rms =
+            AddResultCurve(plot1, parser, parser.blockCount, arrays.rmsDb,
+                           wxString::Format(wxGetTranslation(prefix + "RMS Ch. %d"), c + 1),
+                           firstColour + c + channels, 1, 0);
         if (markers) {
             plot1->AddMarker(kXAxis, static_cast<int>(parser.maxRmsBlock[c]), rms);
         }
@@ -990,8 +993,8 @@ void KivMainPage::AddLoudnessCurves(AudioParser& parser, const wxString& prefix,
     const int step = std::max(shownValues.rmsMs / shownValues.blockMs, 1);
     float* loudness = parser.channelData[0].loudDb;
     float* average = parser.channelData[1].loudDb;
-    AddResultCurve(plot2, parser, parser.loudnessCount, loudness,
-                   prefix + "Loudness all channels", colour, step, parser.blockCount);
+    AddResultCurve(plot2, parser, parser.loudnessCount, loudness, prefix + "Loudness all channels",
+                   colour, step, parser.blockCount);
     // Every run averages afresh from the unsmoothed values.
     if (loudness && average) {
         std::copy_n(loudness, parser.loudnessCount, average);
@@ -1280,7 +1283,8 @@ void KivMainPage::OnHostApiChoice(wxCommandEvent&) {
     if (selected == wxNOT_FOUND) {
         return;
     }
-    hostApiIndex = static_cast<int>(reinterpret_cast<wxIntPtr>(hostChoice->GetClientData(selected)));
+    hostApiIndex =
+        static_cast<int>(reinterpret_cast<wxIntPtr>(hostChoice->GetClientData(selected)));
     player.FillDeviceChoice(hostApiIndex, deviceChoice);
     ApplyDeviceChoice();
 }

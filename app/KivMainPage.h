@@ -207,8 +207,7 @@ class KivMainPage : public wxDialog {
     void ShowResults(const AnalysisValues& values);
     int Analyse(AudioParser& parser, const wxString& path, const AnalysisValues& values);
     void ForgetResults();
-    void AddLevelCurves(AudioParser& parser, const wxString& prefix, int firstColour,
-                        bool markers);
+    void AddLevelCurves(AudioParser& parser, const wxString& prefix, int firstColour, bool markers);
     void AddLoudnessCurves(AudioParser& parser, const wxString& prefix, int colour,
                            int averageColour);
     void AddStereoCurves(AudioParser& parser, const wxString& prefix, int weightColour,
