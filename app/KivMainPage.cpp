@@ -1208,7 +1208,7 @@ void KivMainPage::OnSyncZoomTo3(wxCommandEvent&) {
 void KivMainPage::OnQuit(wxCommandEvent&) {
     wxGetApp().settings.SaveWindowPos(kSectionInternal, kKeyWindowPos, this);
     wxGetApp().dbRange = scaleChoice->GetSelection();
-    EndModal(0);
+    EndDialog(0);
 }
 
 void KivMainPage::OnCloseWindow(wxCloseEvent& event) {
