@@ -383,3 +383,29 @@ TEST_F(DisplayTest, ShowResultsRedrawsWhatTheEngineHolds) {
     EXPECT_EQ(Names(page->plot1), (std::vector<wxString>{"Peak Ch. 1", "RMS Ch. 1"}));
     EXPECT_EQ(page->plot2->xModel.ticks.GetCount(), 20u);
 }
+
+TEST_F(DisplayTest, HoursLongFilesLabelPastTwoToTheThirtyOneFrames) {
+    // 14.4 hours of 400 ms blocks: block times beyond 2^31 frames.
+    AudioParser& parser = page->mainParser;
+    parser.fileInfo.samplerate = kRate;
+    parser.fileInfo.channels = 1;
+    parser.fileInfo.frames = 130000LL * 17640;
+    parser.blockCount = 130000;
+    parser.maxPeak[0] = 0.5;
+    parser.maxRms[0] = 0.25;
+    parser.maxPeakFrame[0] = 2152080000LL;
+    parser.maxRmsBlock[0] = 122000;
+    page->blockMs = 400;
+    page->ShowResults();
+    const std::vector<Tick> labels = Entries(page->plot1->xModel.labels);
+    ASSERT_EQ(labels.size(), 26000u);
+    EXPECT_EQ(labels[12200].pos, 122000);
+    EXPECT_EQ(labels[12200].label, "813:20.000");
+    EXPECT_EQ(page->grid->GetCellValue(6, 0),
+              "Peak: -6.02 dB at 813:20.000,  RMS: -12.04 dB at 813:20.000");
+    EXPECT_EQ(page->grid->GetCellValue(1, 0), "866:40.000");
+    EXPECT_EQ(page->FormatBlockTime(122000), "813:20.000");
+    EXPECT_EQ(page->FramesToBlock(2152080000LL), 122000);
+    EXPECT_EQ(Entries(page->plot1->xModel.markers)[0].pos, 122000);
+    page->PrepareDisplayRun();
+}
