@@ -115,9 +115,11 @@ class KivMainPage : public wxDialog {
     // The two halves of a display run without an analysis, for results
     // restored into mainParser: stop playback and clear the display (before
     // the engine's arrays change), then show the engine's results with the
-    // current analysis values.
+    // current analysis values, or with the values given (shownValues
+    // redraws the results on screen as they were).
     void PrepareDisplayRun();
     void ShowResults();
+    void ShowResults(const AnalysisValues& values);
     void ClearResults();
     void ClearResultRows();
     void ShowFileInfo();
@@ -204,7 +206,6 @@ class KivMainPage : public wxDialog {
     bool AnalysisPresent() const;
     bool StreamOpen() const;
 
-    void ShowResults(const AnalysisValues& values);
     int Analyse(AudioParser& parser, const wxString& path, const AnalysisValues& values);
     void ForgetResults();
     void AddLevelCurves(AudioParser& parser, const wxString& prefix, int firstColour, bool markers);
