@@ -664,10 +664,6 @@ int KivMainPage::ShownBlockFrames() const {
     return AudioParser::BlockFrames(mainParser.fileInfo.samplerate, shownValues.blockMs);
 }
 
-bool KivMainPage::AnalysisPresent() const {
-    return ResultsAvailable();
-}
-
 bool KivMainPage::ResultsAvailable() const {
     return mainParser.analysed && !analysing;
 }
@@ -685,7 +681,7 @@ void KivMainPage::OnUpdateDeviceChoice(wxUpdateUIEvent& event) {
 }
 
 void KivMainPage::OnUpdatePlay(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent());
+    event.Enable(ResultsAvailable());
 }
 
 void KivMainPage::OnUpdateStop(wxUpdateUIEvent& event) {
@@ -697,31 +693,31 @@ void KivMainPage::OnUpdateBack(wxUpdateUIEvent& event) {
 }
 
 void KivMainPage::OnUpdateSave(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent());
+    event.Enable(ResultsAvailable());
 }
 
 void KivMainPage::OnUpdatePrint(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent());
+    event.Enable(ResultsAvailable());
 }
 
 void KivMainPage::OnUpdatePreview(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent());
+    event.Enable(ResultsAvailable());
 }
 
 void KivMainPage::OnUpdateZoomFit(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent());
+    event.Enable(ResultsAvailable());
 }
 
 void KivMainPage::OnUpdateSyncTo1(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent() && plot1->IsShown());
+    event.Enable(ResultsAvailable() && plot1->IsShown());
 }
 
 void KivMainPage::OnUpdateSyncTo2(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent() && plot2->IsShown());
+    event.Enable(ResultsAvailable() && plot2->IsShown());
 }
 
 void KivMainPage::OnUpdateSyncTo3(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent() && plot3->IsShown());
+    event.Enable(ResultsAvailable() && plot3->IsShown());
 }
 
 void KivMainPage::OnUpdateBlockChoice(wxUpdateUIEvent& event) {

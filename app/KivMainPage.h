@@ -203,7 +203,6 @@ class KivMainPage : public wxDialog {
     void SelectAnalysisChoices();
     void ListAudioDevices();
     void SetPaneRange(MyPlotFrame* pane, int rangeDb);
-    bool AnalysisPresent() const;
     bool StreamOpen() const;
 
     int Analyse(AudioParser& parser, const wxString& path, const AnalysisValues& values);
