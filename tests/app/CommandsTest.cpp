@@ -73,6 +73,21 @@ TEST_F(DisplayTest, BrowseAsksThroughTheSeamAndAnalysesOnTheTimer) {
     ASSERT_TRUE(PumpUntil([&] { return page->mainParser.blockCount == 25; }, 5000));
     EXPECT_EQ(page->grid->GetCellValue(0, 0),
               "Audio blocks: 400 ms, loudness RMS: 600 ms, averaging: 3 sec");
+
+    // A file that cannot be read: the message, then an empty display that offers
+    // nothing to save, print or play.
+    const std::string bad = files.Path("gone.wav");  // never written
+    answer = bad;
+    ModalCapture capture;
+    Command(wxEVT_BUTTON, KivMainPage::ID_BROWSE);
+    ASSERT_TRUE(PumpUntil([&] { return !capture.Dialogs().empty(); }, 5000));
+    EXPECT_EQ(capture.Dialogs()[0].message, "Error opening file! \n" + bad);
+    EXPECT_EQ(page->grid->GetNumberRows(), 6);
+    EXPECT_TRUE(Curves(page->plot1).empty());
+    EXPECT_FALSE(Enabled(KivMainPage::ID_PLAY));
+    EXPECT_FALSE(Enabled(KivMainPage::ID_SAVE_PROJECT));
+    EXPECT_FALSE(Enabled(KivMainPage::ID_PRINT));
+    EXPECT_EQ(page->fileText->GetValue(), bad);
 }
 
 TEST_F(DisplayTest, ChoicesTakeEffectAtTheNextAnalysisOnly) {
