@@ -134,6 +134,12 @@ class KivMainPage : public wxDialog {
     bool IsAnalysing() const { return analysing; }
     // Results that may be saved, printed or played.
     bool ResultsAvailable() const;
+    // Writes the results on screen as a project; tells the user when the
+    // file could not be written, and keeps the old file then.
+    bool SaveProject(const wxString& path);
+    // Reads a project into mainParser and the analysis values; rejected
+    // files leave the window and the engine as they were.
+    bool LoadProject(const wxString& path);
 
     wxTextCtrl* fileText;
     wxGauge* gauge;
@@ -223,7 +229,12 @@ class KivMainPage : public wxDialog {
     int ChoiceValue(wxChoice* choice) const;
     float FaderGain(float db) const;
     void ShowError(const wxString& format, const wxString& path);
+    wxString AskForFile(const wxString& title, const wxString& defaultPath,
+                        const wxString& wildcard, long style);
     wxString AskForAudioFile(const wxString& title, const wxString& defaultPath);
+    wxString AskForProjectFile(const wxString& title, long style);
+    // The project file just chosen becomes the dialogs' default.
+    void RememberOutput(const wxString& path);
 
     void OnInitDialog(wxInitDialogEvent& event);
 
