@@ -3,10 +3,12 @@
 #include <wx/string.h>
 #include <wx/zstream.h>
 
+#include <string>
+
 #include <cstdint>
 #include <vector>
 
-class AudioParser;
+#include "ProjectFile.h"
 
 // Helpers of the project file tests: streams as bytes, and projects written
 // field by field.
@@ -46,3 +48,17 @@ struct ProjectFields {
 
     Bytes Plain() const;
 };
+
+struct DamagedProject {
+    std::string name;
+    Bytes file;
+    ProjectFile::LoadStatus expected;
+};
+
+// Files no reader may take, from the decompressed stereo project of 100
+// blocks whose audio path has 8 code units: cut at every section boundary,
+// each bound of an analysis violated, garbage and empty files.
+std::vector<DamagedProject> DamagedProjects(const Bytes& plain);
+// Small files whose length fields announce gigabytes behind them: a path
+// text and a record of more blocks than an engine restores.
+std::vector<Bytes> ZlibBombs();

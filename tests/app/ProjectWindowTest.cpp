@@ -263,40 +263,26 @@ TEST_F(ProjectWindowTest, BrowseEndsProjectModeAndKeepsTheLoadedValues) {
 
 TEST_F(ProjectWindowTest, RejectedFilesLeaveTheDisplayAsItWas) {
     const wxString wav = WriteAudio("take.wav", 2);
-    ProjectFields fields;
-    Bytes valid = Decompress([&] {
+    {
         ProjectFile project;
         AnalyseNoise(project.parser, 2, 50);
         project.values = {wav, 10, 400, 8};
         wxString reason;
-        EXPECT_TRUE(
+        ASSERT_TRUE(
             ProjectFile::Save(folder.Path("valid.kiv"), project.values, project.parser, reason));
-        return ReadFileBytes(folder.Path("valid.kiv"));
-    }());
-    Bytes newer = valid;
-    newer[33] = 0xE9;  // version 1001
-    fields.marker = "x23YktRF_@@@_12345678X";
-    const Bytes otherMarker = Compress(fields.Plain());
-    fields = ProjectFields();
-    fields.channels = 3;
-    const Bytes threeChannels = Compress(fields.Plain());
-    fields = ProjectFields();
-    fields.frames = 80;  // fewer frames than two blocks take
-    const Bytes tooManyBlocks = Compress(fields.Plain());
-    const struct {
-        const char* name;
-        Bytes file;
-        const char* caption;  // "" when the load is silent
-        const char* message;
-    } cases[] = {
-        {"marker.kiv", otherMarker, "Message", "This is not a valid KIV file!"},
-        {"cut.kiv", Compress(Bytes(valid.begin(), valid.end() - 100)), "Error", "damaged"},
-        {"channels.kiv", threeChannels, "Error", "damaged"},
-        {"blocks.kiv", tooManyBlocks, "Error", "damaged"},
-        {"newer.kiv", Compress(newer), "", ""},
-        {"garbage.kiv", Bytes(300, 0x5A), "", ""},
-        {"empty.kiv", {}, "", ""},
-    };
+    }
+    std::vector<DamagedProject> cases = [this] {
+        ProjectFile project;
+        AnalyseNoise(project.parser, 2, 100);
+        project.values = {"C:\\a.wav", 10, 400, 8};
+        wxString reason;
+        EXPECT_TRUE(
+            ProjectFile::Save(folder.Path("source.kiv"), project.values, project.parser, reason));
+        return DamagedProjects(Decompress(ReadFileBytes(folder.Path("source.kiv"))));
+    }();
+    for (const Bytes& bomb : ZlibBombs()) {
+        cases.push_back({"bomb", bomb, ProjectFile::kDamaged});
+    }
     for (bool fromProject : {false, true}) {
         Open();
         if (fromProject) {
@@ -309,28 +295,31 @@ TEST_F(ProjectWindowTest, RejectedFilesLeaveTheDisplayAsItWas) {
         const std::vector<std::string> before = Display(page);
         const Bytes record = RecordBytes(page->mainParser);
         const wxString name = page->projectName;
-        for (const auto& c : cases) {
+        int index = 0;
+        for (const DamagedProject& c : cases) {
             SCOPED_TRACE(c.name);
-            answer = folder.Path(c.name);
+            answer = folder.Path(wxString::Format("damaged%d.kiv", index++));
             ASSERT_TRUE(WriteFileBytes(answer, c.file));
             ModalCapture capture;
             Command(KivMainPage::ID_LOAD_PROJECT);
-            PumpFor(20);
-            if (*c.caption) {
-                ASSERT_EQ(capture.Dialogs().size(), 1u);
-                EXPECT_EQ(capture.Dialogs()[0].caption, c.caption);
-                EXPECT_TRUE(capture.Dialogs()[0].message.Contains(c.message));
-                if (std::string(c.caption) == "Message") {
-                    EXPECT_EQ(capture.Dialogs()[0].message, c.message);
-                    EXPECT_EQ(capture.Dialogs()[0].style & (wxOK | wxCENTRE), wxOK | wxCENTRE);
-                } else {
-                    EXPECT_TRUE(capture.Dialogs()[0].message.Contains(answer));
-                }
-            } else {
+            PumpFor(5);
+            if (c.expected == ProjectFile::kNotProject) {
                 EXPECT_TRUE(capture.Dialogs().empty());
+            } else {
+                ASSERT_EQ(capture.Dialogs().size(), 1u);
+                const CapturedDialog& dialog = capture.Dialogs()[0];
+                if (c.expected == ProjectFile::kWrongMarker) {
+                    EXPECT_EQ(dialog.caption, "Message");
+                    EXPECT_EQ(dialog.message, "This is not a valid KIV file!");
+                    EXPECT_EQ(dialog.style & (wxOK | wxCENTRE), wxOK | wxCENTRE);
+                } else {
+                    EXPECT_EQ(dialog.caption, "Error");
+                    EXPECT_TRUE(dialog.message.Contains(answer)) << dialog.message;
+                    EXPECT_TRUE(dialog.message.Contains("damaged")) << dialog.message;
+                }
             }
-            EXPECT_EQ(Display(page), before);
-            EXPECT_EQ(RecordBytes(page->mainParser), record);
+            ASSERT_EQ(Display(page), before);
+            ASSERT_EQ(RecordBytes(page->mainParser), record);
             EXPECT_EQ(page->projectMode, fromProject);
             EXPECT_EQ(page->projectName, name);
             // The dialog's choice is remembered all the same.
