@@ -7,6 +7,8 @@
 #include <wx/wfstream.h>
 #include <wx/zstream.h>
 
+#include <algorithm>
+
 #include "AnalysisLimits.h"
 #include "BoundedInputStream.h"
 #include "wxSerialize.h"
@@ -54,18 +56,18 @@ bool IsConsistent(const ProjectFile::Values& values, const AudioParser& parser) 
         info.channels < 1 || info.channels > 2 || info.frames < 0) {
         return false;
     }
-    const int frames = AudioParser::BlockFrames(info.samplerate, values.blockMs);
-    if (frames < 1) {
+    const int blockFrames = AudioParser::BlockFrames(info.samplerate, values.blockMs);
+    if (blockFrames < 1) {
         return false;
     }
-    const sf_count_t blocks = info.frames / frames + (info.frames % frames != 0 ? 1 : 0);
+    const sf_count_t blocks = info.frames / blockFrames + (info.frames % blockFrames != 0 ? 1 : 0);
     const sf_count_t shown = std::max(parser.blockCount, 1);
     if (parser.blockCount < 0 || parser.blockCount > blocks || parser.loudnessCount < 0 ||
         parser.loudnessCount > parser.blockCount) {
         return false;
     }
     for (int c = 0; c < info.channels; ++c) {
-        if (parser.maxPeakFrame[c] < 0 || parser.maxPeakFrame[c] >= shown * frames ||
+        if (parser.maxPeakFrame[c] < 0 || parser.maxPeakFrame[c] >= shown * blockFrames ||
             parser.maxRmsBlock[c] < 0 || parser.maxRmsBlock[c] >= shown) {
             return false;
         }
