@@ -37,6 +37,9 @@ wxString CreateTemporary(const wxString& path, wxFile& file) {
         if (file.Create(name, false, wxS_DEFAULT)) {
             return name;
         }
+        if (!wxFileName::Exists(name)) {
+            break;  // not a name taken: the folder refuses new files
+        }
     }
     return wxString();
 }
