@@ -1,4 +1,5 @@
 #include "PlotFixture.h"
+
 #include "GuiTest.h"
 #include "PlotView.h"
 
