@@ -636,13 +636,17 @@ bool PlotView::Zoomable() const {
     return zoomX < maxZoomX || zoomY < maxZoomY;
 }
 
-void PlotView::OnLeftDown(wxMouseEvent& event) {
+bool PlotView::BeginPress() {
     SetTip(wxString());
     if (!owner) {
-        return;
+        return false;
     }
     owner->RefreshHeader(true);
-    if (owner->dataLength == 0) {
+    return owner->dataLength != 0;
+}
+
+void PlotView::OnLeftDown(wxMouseEvent& event) {
+    if (!BeginPress()) {
         return;
     }
     dragX = pressX = event.GetX();
@@ -797,12 +801,7 @@ void PlotView::OnMiddleDown(wxMouseEvent&) {
 }
 
 void PlotView::OnRightDown(wxMouseEvent& event) {
-    SetTip(wxString());
-    if (!owner) {
-        return;
-    }
-    owner->RefreshHeader(true);
-    if (owner->dataLength == 0) {
+    if (!BeginPress()) {
         return;
     }
     dragX = event.GetX();
