@@ -5,13 +5,21 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "AnalysisLimits.h"
 #include "ControlHelpers.h"
+#include "FileChooser.h"
 #include "ImageLoader.h"
 #include "Images.h"
 #include "KivApp.h"
+#include "LoudnessSmoothing.h"
 #include "MyPlotFrame.h"
 #include "PlotView.h"
 #include "SettingsKeys.h"
@@ -24,7 +32,14 @@ wxIMPLEMENT_DYNAMIC_CLASS(KivMainPage, wxDialog);
 
 namespace {
 
+const int kXAxis = 0;
 const int kYAxis = 1;
+const int kBothAxes = 2;
+const int kZoomFactorOne = 1;
+const int kInfoRows = 6;
+
+const char* const kAudioWildcard = "Audio files (*.wav;*.aif)|*.wav;*.aif";
+const char* const kUnnamedProject = "Unnamed.kiv";
 
 const unsigned char kPalette[16][3] = {{255, 0, 0},   {0, 0, 255},   {0, 192, 0},   {255, 255, 0},
                                        {255, 0, 255}, {0, 128, 0},   {0, 0, 128},   {128, 0, 0},
@@ -145,6 +160,8 @@ void KivMainPage::Init() {
     deviceIndex = -1;
     firstPeakCurve = nullptr;
     scaleRangeDb = 96;
+    shownValues = {blockMs, rmsMs, averagingSec};
+    analysing = false;
 }
 
 bool KivMainPage::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -178,6 +195,7 @@ bool KivMainPage::Create(wxWindow* parent, wxWindowID id, const wxString& captio
     audioPath.clear();
     projectName.clear();
     ReadAnalysisValues();
+    shownValues = {blockMs, rmsMs, averagingSec};
     UpdatePlotTitles();
     SelectAnalysisChoices();
     projectMode = false;
@@ -587,6 +605,9 @@ bool KivMainPage::ApplyDeviceChoice() {
         return false;
     }
     const int selected = deviceChoice->GetSelection();
+    if (selected == wxNOT_FOUND) {
+        return false;
+    }
     deviceIndex =
         static_cast<int>(reinterpret_cast<wxIntPtr>(deviceChoice->GetClientData(selected)));
     player.outputDevice = deviceIndex;
@@ -636,12 +657,15 @@ wxString KivMainPage::FormatTime(std::int64_t frames, bool shortForm) const {
 
 wxString KivMainPage::FormatBlockTime(int block) const {
     // 64-bit, so blocks of a long file do not wrap.
-    return FormatTime(static_cast<std::int64_t>(block) *
-                      AudioParser::BlockFrames(mainParser.fileInfo.samplerate, blockMs));
+    return FormatTime(static_cast<std::int64_t>(block) * ShownBlockFrames());
 }
 
-bool KivMainPage::AnalysisPresent() const {
-    return mainParser.analysed;
+int KivMainPage::ShownBlockFrames() const {
+    return AudioParser::BlockFrames(mainParser.fileInfo.samplerate, shownValues.blockMs);
+}
+
+bool KivMainPage::ResultsAvailable() const {
+    return mainParser.analysed && !analysing;
 }
 
 bool KivMainPage::StreamOpen() const {
@@ -657,7 +681,7 @@ void KivMainPage::OnUpdateDeviceChoice(wxUpdateUIEvent& event) {
 }
 
 void KivMainPage::OnUpdatePlay(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent());
+    event.Enable(ResultsAvailable());
 }
 
 void KivMainPage::OnUpdateStop(wxUpdateUIEvent& event) {
@@ -669,31 +693,31 @@ void KivMainPage::OnUpdateBack(wxUpdateUIEvent& event) {
 }
 
 void KivMainPage::OnUpdateSave(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent());
+    event.Enable(ResultsAvailable());
 }
 
 void KivMainPage::OnUpdatePrint(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent());
+    event.Enable(ResultsAvailable());
 }
 
 void KivMainPage::OnUpdatePreview(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent());
+    event.Enable(ResultsAvailable());
 }
 
 void KivMainPage::OnUpdateZoomFit(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent());
+    event.Enable(ResultsAvailable());
 }
 
 void KivMainPage::OnUpdateSyncTo1(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent() && plot1->IsShown());
+    event.Enable(ResultsAvailable() && plot1->IsShown());
 }
 
 void KivMainPage::OnUpdateSyncTo2(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent() && plot2->IsShown());
+    event.Enable(ResultsAvailable() && plot2->IsShown());
 }
 
 void KivMainPage::OnUpdateSyncTo3(wxUpdateUIEvent& event) {
-    event.Enable(AnalysisPresent() && plot3->IsShown());
+    event.Enable(ResultsAvailable() && plot3->IsShown());
 }
 
 void KivMainPage::OnUpdateBlockChoice(wxUpdateUIEvent& event) {
@@ -716,44 +740,560 @@ void KivMainPage::OnUpdateRefresh(wxUpdateUIEvent& event) {
     event.Enable(!projectMode && !fileText->GetValue().empty());
 }
 
-// Storing the window's settings on close is not built yet; the dialog's own
-// handling still ends the modal run.
+// The display run.
+
+void KivMainPage::PrepareDisplayRun() {
+    StopPlayback();
+    playButton->Enable(false);
+    ClearResults();
+}
+
+int KivMainPage::AnalyseAndDisplay(const wxString& path) {
+    if (analysing) {
+        return -1;
+    }
+    // The values go with the results, whatever the choices show meanwhile.
+    const AnalysisValues values{blockMs, rmsMs, averagingSec};
+    PrepareDisplayRun();
+    if (!path.empty()) {
+        const int result = Analyse(mainParser, path, values);
+        if (result != 0) {
+            ForgetResults();
+            return result;
+        }
+    }
+    ShowResults(values);
+    return 0;
+}
+
+void KivMainPage::ShowResults() {
+    ShowResults(AnalysisValues{blockMs, rmsMs, averagingSec});
+}
+
+void KivMainPage::ShowResults(const AnalysisValues& values) {
+    shownValues = values;
+    ShowFileInfo();
+    SetXAxisLabels();
+    FillResultsGrid();
+    AddLevelCurves(mainParser, wxEmptyString, 0, true);
+    AddLoudnessCurves(mainParser, wxEmptyString, 0, 1);
+    AddStereoCurves(mainParser, wxEmptyString, 0, 1);
+    ZoomAllToFit();
+}
+
+int KivMainPage::Analyse(AudioParser& parser, const wxString& path, const AnalysisValues& values) {
+    analysing = true;
+    const int result = parser.AnalyseFile(path, gauge, values.blockMs, values.rmsMs);
+    analysing = false;
+    if (result != 0) {
+        ShowError(_("Error opening file! \n%s"), path);
+    }
+    return result;
+}
+
+// A failed analysis leaves an empty display: nothing may save, print or play
+// results that are no longer shown.
+void KivMainPage::ForgetResults() {
+    mainParser.FreeArrays();
+    mainParser.analysed = false;
+}
+
+void KivMainPage::ShowError(const wxString& format, const wxString& path) {
+    wxMessageBox(wxString::Format(format, path), GetTitle(), wxOK | wxICON_ERROR);
+}
+
+int KivMainPage::CompareAndDisplay(const wxString& path) {
+    if (analysing) {
+        return -1;
+    }
+    StopPlayback();
+    playButton->Enable(false);
+    RetireCompareCurves();
+    // Analysed with the values of the results on screen, so the curves align.
+    if (!path.empty()) {
+        const int result = Analyse(compareParser, path, shownValues);
+        if (result != 0) {
+            return result;
+        }
+    }
+    if (compareParser.fileInfo.frames != mainParser.fileInfo.frames) {
+        ShowError(_("File has different sample count! \n%s"), path);
+        return -1;
+    }
+    AddLevelCurves(compareParser, "B:", 4, false);
+    AddLoudnessCurves(compareParser, "B:", 2, 4);
+    AddStereoCurves(compareParser, "B:", 2, 4);
+    ZoomAllToFit();
+    return 0;
+}
+
+// The next comparison replaces compareParser's arrays: the curves of the
+// last one keep copies of their values until the display is cleared.
+void KivMainPage::RetireCompareCurves() {
+    for (Curve* curve : compareCurves) {
+        retiredCompareValues.emplace_back(curve->values, curve->values + curve->count);
+        curve->values = retiredCompareValues.back().data();
+    }
+    compareCurves.clear();
+}
+
+void KivMainPage::ClearResults() {
+    ClearResultRows();
+    firstPeakCurve = nullptr;
+    compareCurves.clear();
+    for (MyPlotFrame* pane : {plot1, plot2, plot3}) {
+        pane->ClearCurves();
+    }
+    retiredCompareValues.clear();
+}
+
+void KivMainPage::ClearResultRows() {
+    if (grid->GetNumberRows() == kInfoRows) {
+        return;
+    }
+    for (int row = grid->GetNumberRows() - 1; row >= kInfoRows; --row) {
+        grid->DeleteRows(row, 1);
+    }
+    grid->ForceRefresh();
+}
+
+void KivMainPage::ShowFileInfo() {
+    const wxString info =
+        wxString::Format("Audio blocks: %d ms, loudness RMS: %d ms, averaging: %d sec",
+                         shownValues.blockMs, shownValues.rmsMs, shownValues.averagingSec);
+    grid->SetColSize(0, GetTextExtent(info).x + 10);
+    const SF_INFO& file = mainParser.fileInfo;
+    const wxString texts[kInfoRows] = {
+        info,
+        mainParser.GetDurationText(),
+        wxString::Format("%llu", static_cast<unsigned long long>(file.frames)),
+        mainParser.GetFormatText(),
+        wxString::Format("%d", file.samplerate),
+        wxString::Format("%d", file.channels)};
+    for (int row = 0; row < kInfoRows; ++row) {
+        grid->SetCellValue(row, 0, texts[row]);
+    }
+}
+
+void KivMainPage::AddResultRow(int row, const wxString& caption) {
+    grid->InsertRows(row, 1);
+    grid->SetRowLabelValue(row, caption);
+    grid->SetRowAttr(
+        row, new wxGridCellAttr(*wxBLACK, gridBackground, gridFont, wxALIGN_LEFT, wxALIGN_BOTTOM));
+}
+
+void KivMainPage::ShowWarning(int row, const wxString& text) {
+    grid->SetCellValue(row, 1, text);
+    grid->SetCellTextColour(row, 1, wxColour(255, 128, 0));
+}
+
+void KivMainPage::FillResultsGrid() {
+    const int channels = mainParser.fileInfo.channels;
+    const std::int64_t frames = ShownBlockFrames();
+    for (int c = 0; c < channels && c < AudioParser::kChannelSlots; ++c) {
+        const int row = kInfoRows + c;
+        AddResultRow(row, wxString::Format(_("Channel %2d :"), c + 1));
+        const double peakDb = 20.0 * std::log10(mainParser.maxPeak[c]);
+        const double rmsDb = 20.0 * std::log10(mainParser.maxRms[c]);
+        grid->SetCellValue(row, 0,
+                           wxString::Format(_("Peak: %3.2f dB at %s,  RMS: %3.2f dB at %s"), peakDb,
+                                            FormatTime(mainParser.maxPeakFrame[c]), rmsDb,
+                                            FormatTime(frames * mainParser.maxRmsBlock[c])));
+        if (peakDb > -0.3) {
+            ShowWarning(row, "Channel might clip!");
+        }
+    }
+    if (channels == 2) {
+        const int weightRow = kInfoRows + channels;
+        AddResultRow(weightRow, _("Stereo weight :"));
+        const double weight = mainParser.stereoWeightMean;
+        grid->SetCellValue(weightRow, 0, wxString::Format("%02.2f", weight));
+        if (std::fabs(weight) > 0.1) {
+            ShowWarning(weightRow,
+                        weight > 0 ? "Weight tends to the right!" : "Weight tends to the left!");
+        }
+        AddResultRow(weightRow + 1, _("Total correlation :"));
+        grid->SetCellValue(weightRow + 1, 0,
+                           wxString::Format(_("%02.2f"), mainParser.correlationMean));
+    }
+    grid->ForceRefresh();
+}
+
+void KivMainPage::SetXAxisLabels() {
+    const int count = mainParser.blockCount;
+    const std::int64_t frames = ShownBlockFrames();
+    for (MyPlotFrame* pane : {plot1, plot2, plot3}) {
+        pane->ClearXTicks();
+        pane->SetAxisRangeInt(kXAxis, 0, count, false);
+    }
+    // The labels run on to twice the data; past the int range they would
+    // wrap, and they are never drawn there anyway.
+    for (std::int64_t k = 0; 5 * k < count; ++k) {
+        const bool labelled = 10 * k <= INT_MAX;
+        const wxString text = labelled ? FormatTime(frames * 10 * k) : wxString();
+        for (MyPlotFrame* pane : {plot1, plot2, plot3}) {
+            pane->AddTickInt(kXAxis, static_cast<int>(5 * k));
+            if (labelled) {
+                pane->AddTickLabelInt(kXAxis, static_cast<int>(10 * k), text);
+            }
+        }
+    }
+    for (MyPlotFrame* pane : {plot1, plot2, plot3}) {
+        pane->Refresh();
+    }
+}
+
+std::int64_t KivMainPage::FramesToBlock(std::int64_t frames) const {
+    const int perBlock = ShownBlockFrames();
+    return perBlock > 0 ? frames / perBlock : 0;
+}
+
+Curve* KivMainPage::AddResultCurve(MyPlotFrame* pane, AudioParser& parser, int count, float* values,
+                                   const wxString& name, int colour, int xStep,
+                                   int lengthOverride) {
+    Curve* curve =
+        pane->AddCurve(count, values, name, curveColours[colour], xStep, lengthOverride, -1);
+    if (&parser == &compareParser) {
+        compareCurves.push_back(curve);
+    }
+    return curve;
+}
+
+void KivMainPage::AddLevelCurves(AudioParser& parser, const wxString& prefix, int firstColour,
+                                 bool markers) {
+    const int channels = std::min(parser.fileInfo.channels, AudioParser::kChannelSlots);
+    for (int c = 0; c < channels; ++c) {
+        const ChannelArrays& arrays = parser.channelData[c];
+        Curve* peak =
+            AddResultCurve(plot1, parser, parser.blockCount, arrays.peakDb,
+                           wxString::Format(wxGetTranslation(prefix + "Peak Ch. %d"), c + 1),
+                           firstColour + c, 1, 0);
+        if (markers && c == 0) {
+            firstPeakCurve = peak;
+        }
+        if (markers) {
+            plot1->AddMarker(kXAxis, static_cast<int>(FramesToBlock(parser.maxPeakFrame[c])), peak);
+        }
+        Curve* rms =
+            AddResultCurve(plot1, parser, parser.blockCount, arrays.rmsDb,
+                           wxString::Format(wxGetTranslation(prefix + "RMS Ch. %d"), c + 1),
+                           firstColour + c + channels, 1, 0);
+        if (markers) {
+            plot1->AddMarker(kXAxis, static_cast<int>(parser.maxRmsBlock[c]), rms);
+        }
+    }
+}
+
+void KivMainPage::AddLoudnessCurves(AudioParser& parser, const wxString& prefix, int colour,
+                                    int averageColour) {
+    const int step = std::max(shownValues.rmsMs / shownValues.blockMs, 1);
+    float* loudness = parser.channelData[0].loudDb;
+    float* average = parser.channelData[1].loudDb;
+    AddResultCurve(plot2, parser, parser.loudnessCount, loudness, prefix + "Loudness all channels",
+                   colour, step, parser.blockCount);
+    // Every run averages afresh from the unsmoothed values.
+    if (loudness && average) {
+        std::copy_n(loudness, parser.loudnessCount, average);
+        SmoothLoudness(parser.loudnessCount, average,
+                       (shownValues.averagingSec * 1000 / shownValues.rmsMs) / 2);
+    }
+    AddResultCurve(plot2, parser, parser.loudnessCount, average,
+                   prefix + "Loudness average all channels", averageColour, step,
+                   parser.blockCount);
+}
+
+void KivMainPage::AddStereoCurves(AudioParser& parser, const wxString& prefix, int weightColour,
+                                  int correlationColour) {
+    if (parser.fileInfo.channels != 2) {
+        return;
+    }
+    AddResultCurve(plot3, parser, parser.blockCount, parser.stereoWeight,
+                   wxGetTranslation(prefix + "Stereo weight"), weightColour, 1, 0);
+    AddResultCurve(plot3, parser, parser.blockCount, parser.correlation,
+                   wxGetTranslation(prefix + "Correlation"), correlationColour, 1, 0);
+}
+
+void KivMainPage::ZoomAllToFit() {
+    for (MyPlotFrame* pane : {plot1, plot2, plot3}) {
+        pane->Zoom(kBothAxes, kZoomFactorOne, 1.0, true);
+    }
+}
+
+void KivMainPage::OnAnalyseTimer(wxTimerEvent&) {
+    AnalyseAndDisplay(wxGetApp().lastFile);
+}
+
+void KivMainPage::OnPlotScrolled(wxCommandEvent&) {
+    unsigned first = 0;
+    unsigned last = 0;
+    plot1->GetVisibleBlocks(first, last);
+    const std::int64_t frames = ShownBlockFrames();
+    startTimeLabel->SetLabel(FormatTime(frames * first));
+    // Without curves (an analysis running, or failed) the end is the last
+    // block's time.
+    if (firstPeakCurve && static_cast<int>(last) == firstPeakCurve->count) {
+        endTimeLabel->SetLabel(mainParser.GetDurationText());
+    } else {
+        endTimeLabel->SetLabel(FormatTime(frames * last));
+    }
+}
+
+void KivMainPage::OnPlaybackPosition(wxAudioPortEvent&) {
+    const std::int64_t pos = player.start + player.rangeLength - player.framesLeft;
+    currentTimeLabel->SetLabel(FormatTime(pos));
+    const int block = static_cast<int>(FramesToBlock(pos));
+    plot1->SetCursorPos(block);
+    plot3->SetCursorPos(block);
+    plot2->SetCursorPos(block);
+    // Only when not yielding already: position events nest here.
+    wxTheApp->Yield(true);
+}
+
+// Choosing files.
+
+wxString KivMainPage::AskForAudioFile(const wxString& title, const wxString& defaultPath) {
+    const wxFileName previous(defaultPath);
+    FileRequest request;
+    request.parent = this;
+    request.title = title;
+    request.folder = previous.GetPath(wxPATH_GET_VOLUME);
+    request.name = previous.GetFullName();
+    request.wildcard = wxGetTranslation(kAudioWildcard);
+    request.style = wxFD_OPEN;
+    return ChooseFile(request);
+}
+
+void KivMainPage::OnBrowse(wxCommandEvent&) {
+    if (analysing) {
+        return;
+    }
+    const wxString path = AskForAudioFile(_("Select audio file"), wxGetApp().lastFile);
+    if (path.empty()) {
+        return;
+    }
+    wxGetApp().lastFile = path;
+    wxGetApp().settings.WriteString(kSectionInternal, kKeyLastFile, path);
+    fileText->SetValue(path);
+    audioPath = path;
+    projectName = kUnnamedProject;
+    projectMode = false;
+    analyseTimer.StartOnce(100);
+}
+
+void KivMainPage::OnRefresh(wxCommandEvent&) {
+    if (!analysing) {
+        analyseTimer.StartOnce(100);
+    }
+}
+
+void KivMainPage::OnCompare(wxCommandEvent&) {
+    if (analysing) {
+        return;
+    }
+    const wxString path =
+        AskForAudioFile(_("Select audio file to compare"), wxGetApp().lastDiffFile);
+    if (path.empty()) {
+        return;
+    }
+    wxGetApp().lastDiffFile = path;
+    wxGetApp().settings.WriteString(kSectionInternal, kKeyLastDiffFile, path);
+    gauge->SetValue(0);
+    wxTheApp->Yield(true);
+    CompareAndDisplay(path);
+}
+
+// Choices and view.
+
+int KivMainPage::ChoiceValue(wxChoice* choice) const {
+    // The number at the start of the entry: "50 ms" gives 50.
+    long value = 0;
+    choice->GetStringSelection().ToLong(&value, 10);
+    return static_cast<int>(value);
+}
+
+void KivMainPage::OnBlockChoice(wxCommandEvent&) {
+    blockMs = ChoiceValue(blockChoice);
+    UpdatePlotTitles();
+}
+
+void KivMainPage::OnRmsChoice(wxCommandEvent&) {
+    rmsMs = ChoiceValue(rmsChoice);
+    UpdatePlotTitles();
+}
+
+void KivMainPage::OnAveragingChoice(wxCommandEvent&) {
+    averagingSec = ChoiceValue(averagingChoice);
+    UpdatePlotTitles();
+}
+
+void KivMainPage::SelectChoiceByValue(int which) {
+    wxChoice* choices[] = {blockChoice, rmsChoice, averagingChoice};
+    const wxString texts[] = {wxString::Format("%d ms", blockMs), wxString::Format("%d ms", rmsMs),
+                              wxString::Format("%d sec", averagingSec)};
+    if (which >= 0 && which < 3) {
+        choices[which]->SetSelection(choices[which]->FindString(texts[which]));
+    }
+}
+
+void KivMainPage::OnScaleRange(wxCommandEvent& event) {
+    const int index = event.GetSelection();
+    if (index >= 0 && index < static_cast<int>(std::size(kScaleRanges))) {
+        scaleRangeDb = kScaleRanges[index];
+    }
+    SetPaneRange(plot1, scaleRangeDb);
+    SetPaneRange(plot2, scaleRangeDb);
+    SetYAxisLabels();
+    plot1->Refresh();
+    plot2->Refresh();
+}
+
+void KivMainPage::OnBackground(wxCommandEvent&) {
+    const int grey = backgroundSlider->GetValue() & 0xff;
+    for (MyPlotFrame* pane : {plot1, plot2, plot3}) {
+        pane->viewColour = wxColour(grey, grey, grey);
+        pane->view->SetBackgroundColour(pane->viewColour);
+        pane->Refresh();
+    }
+    wxGetApp().background = grey;
+}
+
+void KivMainPage::ShowPlot(MyPlotFrame* pane, bool shown) {
+    plotSizer->Show(pane, shown, false);
+    plotSizer->Layout();
+}
+
+void KivMainPage::OnShowPlot1(wxCommandEvent& event) {
+    ShowPlot(plot1, event.GetInt() != 0);
+}
+
+void KivMainPage::OnShowPlot2(wxCommandEvent& event) {
+    ShowPlot(plot2, event.GetInt() != 0);
+}
+
+void KivMainPage::OnShowPlot3(wxCommandEvent& event) {
+    ShowPlot(plot3, event.GetInt() != 0);
+}
+
+void KivMainPage::OnZoomFit(wxCommandEvent&) {
+    ZoomAllToFit();
+}
+
+// The lower-numbered pane first.
+void KivMainPage::SyncZoom(MyPlotFrame* source, MyPlotFrame* first, MyPlotFrame* second) {
+    for (MyPlotFrame* pane : {first, second}) {
+        if (pane->IsShown()) {
+            pane->CopyView(source);
+        }
+    }
+}
+
+void KivMainPage::OnSyncZoomTo1(wxCommandEvent&) {
+    SyncZoom(plot1, plot2, plot3);
+}
+
+void KivMainPage::OnSyncZoomTo2(wxCommandEvent&) {
+    SyncZoom(plot2, plot1, plot3);
+}
+
+void KivMainPage::OnSyncZoomTo3(wxCommandEvent&) {
+    SyncZoom(plot3, plot1, plot2);
+}
+
+// Ending the program: the two ways out store different values.
+
+void KivMainPage::OnQuit(wxCommandEvent&) {
+    wxGetApp().settings.SaveWindowPos(kSectionInternal, kKeyWindowPos, this);
+    wxGetApp().dbRange = scaleChoice->GetSelection();
+    EndDialog(0);
+}
+
 void KivMainPage::OnCloseWindow(wxCloseEvent& event) {
+    QuvConfig& settings = wxGetApp().settings;
+    settings.SaveWindowPos(kSectionInternal, kKeyWindowPos, this);
+    settings.WriteInt(kSectionInternal, kKeySmallBlocks, blockMs);
+    settings.WriteInt(kSectionInternal, kKeyRmsSize, rmsMs);
+    settings.WriteInt(kSectionInternal, kKeyAveraging, averagingSec);
     event.Skip();
 }
 
-// Commands and notifications whose work is not built yet: they do nothing.
-void KivMainPage::OnBrowse(wxCommandEvent&) {}
-void KivMainPage::OnHostApiChoice(wxCommandEvent&) {}
-void KivMainPage::OnDeviceChoice(wxCommandEvent&) {}
-void KivMainPage::OnPlay(wxCommandEvent&) {}
-void KivMainPage::OnStop(wxCommandEvent&) {}
-void KivMainPage::OnBackToStart(wxCommandEvent&) {}
-void KivMainPage::OnLoop(wxCommandEvent&) {}
-void KivMainPage::OnVolume(wxzrbFaderEvent&) {}
+// Playback of the range pane 1 shows.
+
+float KivMainPage::FaderGain(float db) const {
+    // The bottom of the scale is silence.
+    return db == fader->GetMinDb() ? 0.0f : static_cast<float>(std::pow(10.0, db / 20.0));
+}
+
+void KivMainPage::OnPlay(wxCommandEvent&) {
+    if (!ResultsAvailable()) {
+        return;
+    }
+    unsigned first = 0;
+    unsigned last = 0;
+    plot1->GetVisibleBlocks(first, last);
+    const std::int64_t frames = ShownBlockFrames();
+    player.start = frames * first;
+    player.end = std::min<std::int64_t>(frames * last, mainParser.fileInfo.frames);
+    player.gain = FaderGain(fader->GetValueDb());
+    player.loop = loopButton->value;
+    player.Play(fileText->GetValue());
+}
+
+void KivMainPage::OnTogglePlay(wxCommandEvent&) {
+    if (!ResultsAvailable()) {
+        return;
+    }
+    if (StreamOpen()) {
+        StopPlayback();
+        return;
+    }
+    playButton->SetValue(true);
+    wxCommandEvent click;
+    OnPlay(click);
+}
+
+void KivMainPage::OnStop(wxCommandEvent&) {
+    StopPlayback();
+}
+
+void KivMainPage::OnBackToStart(wxCommandEvent&) {
+    if (StreamOpen()) {
+        player.BackToStart();
+    }
+}
+
+void KivMainPage::OnLoop(wxCommandEvent& event) {
+    player.loop = event.GetInt() == 1;
+}
+
+void KivMainPage::OnVolume(wxzrbFaderEvent& event) {
+    player.gain = FaderGain(event.db);
+}
+
+void KivMainPage::OnPlaybackFinished(wxAudioPortEvent&) {
+    StopPlayback();
+}
+
+void KivMainPage::OnHostApiChoice(wxCommandEvent&) {
+    StopPlayback();
+    const int selected = hostChoice->GetSelection();
+    if (selected == wxNOT_FOUND) {
+        return;
+    }
+    hostApiIndex =
+        static_cast<int>(reinterpret_cast<wxIntPtr>(hostChoice->GetClientData(selected)));
+    player.FillDeviceChoice(hostApiIndex, deviceChoice);
+    ApplyDeviceChoice();
+}
+
+void KivMainPage::OnDeviceChoice(wxCommandEvent&) {
+    StopPlayback();
+    ApplyDeviceChoice();
+}
+
+// Project files, printing and the about box are built apart.
 void KivMainPage::OnLoadProject(wxCommandEvent&) {}
 void KivMainPage::OnSaveProject(wxCommandEvent&) {}
 void KivMainPage::OnPrint(wxCommandEvent&) {}
 void KivMainPage::OnPrintPreview(wxCommandEvent&) {}
-void KivMainPage::OnShowPlot1(wxCommandEvent&) {}
-void KivMainPage::OnShowPlot2(wxCommandEvent&) {}
-void KivMainPage::OnShowPlot3(wxCommandEvent&) {}
-void KivMainPage::OnZoomFit(wxCommandEvent&) {}
-void KivMainPage::OnSyncZoomTo1(wxCommandEvent&) {}
-void KivMainPage::OnSyncZoomTo2(wxCommandEvent&) {}
-void KivMainPage::OnSyncZoomTo3(wxCommandEvent&) {}
-void KivMainPage::OnBackground(wxCommandEvent&) {}
-void KivMainPage::OnBlockChoice(wxCommandEvent&) {}
-void KivMainPage::OnRmsChoice(wxCommandEvent&) {}
-void KivMainPage::OnAveragingChoice(wxCommandEvent&) {}
-void KivMainPage::OnScaleRange(wxCommandEvent&) {}
-void KivMainPage::OnCompare(wxCommandEvent&) {}
-void KivMainPage::OnRefresh(wxCommandEvent&) {}
 void KivMainPage::OnAbout(wxCommandEvent&) {}
-void KivMainPage::OnQuit(wxCommandEvent&) {}
-void KivMainPage::OnPlotScrolled(wxCommandEvent&) {}
-void KivMainPage::OnAnalyseTimer(wxTimerEvent&) {}
 void KivMainPage::OnOpenProjectTimer(wxTimerEvent&) {}
-void KivMainPage::OnPlaybackPosition(wxAudioPortEvent&) {}
-void KivMainPage::OnPlaybackFinished(wxAudioPortEvent&) {}
-void KivMainPage::OnTogglePlay(wxCommandEvent&) {}

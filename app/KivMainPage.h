@@ -15,6 +15,7 @@
 #include <wx/toolbar.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "AudioParser.h"
 #include "Player.h"
@@ -100,6 +101,40 @@ class KivMainPage : public wxDialog {
     wxString FormatTime(std::int64_t frames, bool shortForm = false) const;
     wxString FormatBlockTime(int block) const;
 
+    // The analysis values of a display run.
+    struct AnalysisValues {
+        int blockMs;
+        int rmsMs;
+        int averagingSec;
+    };
+
+    // A display run: analyses the file into mainParser and shows it; with
+    // an empty path shows what mainParser holds, with the current values.
+    int AnalyseAndDisplay(const wxString& path);
+    int CompareAndDisplay(const wxString& path);
+    // The two halves of a display run without an analysis, for results
+    // restored into mainParser: stop playback and clear the display (before
+    // the engine's arrays change), then show the engine's results with the
+    // current analysis values, or with the values given (shownValues
+    // redraws the results on screen as they were).
+    void PrepareDisplayRun();
+    void ShowResults();
+    void ShowResults(const AnalysisValues& values);
+    void ClearResults();
+    void ClearResultRows();
+    void ShowFileInfo();
+    void FillResultsGrid();
+    void SetXAxisLabels();
+    std::int64_t FramesToBlock(std::int64_t frames) const;
+    void SelectChoiceByValue(int which);
+    // Frames per block of the results on screen.
+    int ShownBlockFrames() const;
+    // While an analysis runs, its yields let handlers in: none of them may
+    // analyse, restore or read the engines.
+    bool IsAnalysing() const { return analysing; }
+    // Results that may be saved, printed or played.
+    bool ResultsAvailable() const;
+
     wxTextCtrl* fileText;
     wxGauge* gauge;
     wxChoice* hostChoice;
@@ -147,6 +182,9 @@ class KivMainPage : public wxDialog {
     int deviceIndex;
     Curve* firstPeakCurve;
     int scaleRangeDb;
+    // The values the results on screen were analysed and shown with; the
+    // choices may have moved on since.
+    AnalysisValues shownValues;
 
   private:
     void Init();
@@ -165,8 +203,27 @@ class KivMainPage : public wxDialog {
     void SelectAnalysisChoices();
     void ListAudioDevices();
     void SetPaneRange(MyPlotFrame* pane, int rangeDb);
-    bool AnalysisPresent() const;
     bool StreamOpen() const;
+
+    int Analyse(AudioParser& parser, const wxString& path, const AnalysisValues& values);
+    void ForgetResults();
+    void AddLevelCurves(AudioParser& parser, const wxString& prefix, int firstColour, bool markers);
+    void AddLoudnessCurves(AudioParser& parser, const wxString& prefix, int colour,
+                           int averageColour);
+    void AddStereoCurves(AudioParser& parser, const wxString& prefix, int weightColour,
+                         int correlationColour);
+    Curve* AddResultCurve(MyPlotFrame* pane, AudioParser& parser, int count, float* values,
+                          const wxString& name, int colour, int xStep, int lengthOverride);
+    void AddResultRow(int row, const wxString& caption);
+    void ShowWarning(int row, const wxString& text);
+    void RetireCompareCurves();
+    void ZoomAllToFit();
+    void ShowPlot(MyPlotFrame* pane, bool shown);
+    void SyncZoom(MyPlotFrame* source, MyPlotFrame* first, MyPlotFrame* second);
+    int ChoiceValue(wxChoice* choice) const;
+    float FaderGain(float db) const;
+    void ShowError(const wxString& format, const wxString& path);
+    wxString AskForAudioFile(const wxString& title, const wxString& defaultPath);
 
     void OnInitDialog(wxInitDialogEvent& event);
 
@@ -189,7 +246,7 @@ class KivMainPage : public wxDialog {
     void OnUpdateCompare(wxUpdateUIEvent& event);
     void OnUpdateRefresh(wxUpdateUIEvent& event);
 
-    // Commands and notifications whose work is not built yet.
+    // Commands and notifications.
     void OnCloseWindow(wxCloseEvent& event);
     void OnBrowse(wxCommandEvent& event);
     void OnHostApiChoice(wxCommandEvent& event);
@@ -225,6 +282,13 @@ class KivMainPage : public wxDialog {
     void OnPlaybackPosition(wxAudioPortEvent& event);
     void OnPlaybackFinished(wxAudioPortEvent& event);
     void OnTogglePlay(wxCommandEvent& event);
+
+    bool analysing;
+    // Curves that point into compareParser's arrays, and the copies that
+    // older comparison curves point into once a new comparison replaces
+    // those arrays.
+    std::vector<Curve*> compareCurves;
+    std::vector<std::vector<float>> retiredCompareValues;
 
     wxDECLARE_DYNAMIC_CLASS(KivMainPage);
     wxDECLARE_EVENT_TABLE();

@@ -74,7 +74,8 @@ void MyPlotFrame::GetVisibleBlocks(unsigned& first, unsigned& last) {
 }
 
 wxString MyPlotFrame::GetToolTipText(int x, int y) {
-    if (dataLength == 0) {
+    // While the main window analyses, nothing may read its engine.
+    if (dataLength == 0 || (owner && owner->IsAnalysing())) {
         return wxEmptyString;
     }
     const double range = xModel.maxI - xModel.minI;

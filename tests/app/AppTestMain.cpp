@@ -21,6 +21,7 @@ namespace {
 
 wxString g_deviceHome;
 wxString g_quietHome;
+AlsaTestDevices* g_devices = nullptr;
 
 wxString MakeFolder(const wxString& prefix) {
     wxString path = wxFileName::CreateTempFileName(prefix);
@@ -56,10 +57,15 @@ const wxString& QuietHome() {
     return g_quietHome;
 }
 
+AlsaTestDevices& TestDevices() {
+    return *g_devices;
+}
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Outlives every player: the last Pa_Terminate comes with the last window.
     AlsaTestDevices devices;
+    g_devices = &devices;
     wxGetEnv("HOME", &g_deviceHome);
     g_quietHome = MakeFolder("kivquiet");
     wxSetEnv("XDG_DATA_HOME", g_deviceHome + "/.local/share");

@@ -2,6 +2,7 @@
 
 #include "KivApp.h"
 
+class AlsaTestDevices;
 class KivMainPage;
 
 // The program's application object without its modal run: the settings
@@ -19,3 +20,6 @@ KivMainPage* OpenMainPage();
 // HOME with the ALSA test devices, and one without any device.
 const wxString& DeviceHome();
 const wxString& QuietHome();
+
+// The ALSA test devices of this run, for what the capturing ones received.
+AlsaTestDevices& TestDevices();

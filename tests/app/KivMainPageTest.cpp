@@ -576,7 +576,10 @@ TEST_F(MainPageTest, TimeTextsFollowTheSampleRateAndBlockLength) {
     Open();
     EXPECT_EQ(page->FormatTime(1000), "--:--.---");
     page->mainParser.fileInfo.samplerate = 44100;
-    page->blockMs = 100;
+    // Block times follow the block length of the results on screen, not
+    // a choice made since.
+    page->shownValues.blockMs = 100;
+    page->blockMs = 20;
     EXPECT_EQ(page->FormatTime(2646000), "1:00.000");
     EXPECT_EQ(page->FormatTime(2646000, true), "1:00");
     EXPECT_EQ(page->FormatBlockTime(10), "01.000");

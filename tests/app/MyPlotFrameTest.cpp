@@ -59,7 +59,7 @@ TEST_F(PlotPaneTest, VisibleBlocksFollowScrollAndZoom) {
 
 TEST_F(PlotPaneTest, HoverTextShowsValueAndTime) {
     page->mainParser.fileInfo.samplerate = 44100;
-    page->blockMs = 100;
+    page->shownValues.blockMs = 100;  // the block length of the results on screen
     Place(pane, 500, 0, 1.0);
     EXPECT_EQ(pane->GetToolTipText(250, 5), "") << "an empty pane has no text";
     pane->dataLength = 1000;

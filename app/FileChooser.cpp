@@ -1,0 +1,26 @@
+#include "FileChooser.h"
+
+#include <wx/filedlg.h>
+
+namespace {
+
+std::function<wxString(const FileRequest&)>& Chooser() {
+    static std::function<wxString(const FileRequest&)> chooser;
+    return chooser;
+}
+
+}  // namespace
+
+wxString ChooseFile(const FileRequest& request) {
+    if (Chooser()) {
+        return Chooser()(request);
+    }
+    wxFileDialog dialog(request.parent, request.title, request.folder, request.name,
+                        request.wildcard, request.style, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+void SetFileChooser(std::function<wxString(const FileRequest&)> chooser) {
+    Chooser() = std::move(chooser);
+}
