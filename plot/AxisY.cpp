@@ -7,27 +7,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(AxisY, scrlBase);
 
-namespace {
-
-// Calls draw with one in every entries of the list that lie in the range.
-template <typename Draw>
-void ForEachShown(const TicList& list, const AxisData& y, int every, Draw draw) {
-    int skip = 0;
-    for (const TicEntry* entry : list) {
-        if (entry->value < y.minF || entry->value > y.maxF) {
-            continue;
-        }
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
-        draw(entry);
-        skip = every - 1;
-    }
-}
-
-}  // namespace
-
 AxisY::AxisY() : owner(nullptr) {}
 
 AxisY::AxisY(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
@@ -73,14 +52,14 @@ void AxisY::OnPaint(wxPaintEvent&) {
                                      static_cast<int>(y.labels.GetCount()));
     int bottom = GetClientSize().y + scrollY;
     bool valid;
-    ForEachShown(y.labels, y, every, [&](const TicEntry* entry) {
+    AxisThinning::ForEachY(y.labels, y, every, [&](const TicEntry* entry) {
         int r = owner->ValueToY(1, entry->value, valid);
         if (r < bottom) {
             wxSize extent = dc.GetTextExtent(entry->label);
             dc.DrawText(entry->label, virt.x - extent.x - 5, r - extent.y / 2);
         }
     });
-    ForEachShown(y.ticks, y, every, [&](const TicEntry* entry) {
+    AxisThinning::ForEachY(y.ticks, y, every, [&](const TicEntry* entry) {
         int r = owner->ValueToY(1, entry->value, valid);
         if (r < bottom) {
             dc.DrawLine(scrollX + virt.x - 4, r, scrollX + virt.x - 1, r);

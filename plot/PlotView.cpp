@@ -207,15 +207,7 @@ void PlotView::DrawYGrid(wxDC& dc) {
     wxPen refPen(owner->refColour, 1, wxPENSTYLE_SOLID);
     int right = scrollX + GetVirtualSize().x - 1;
     int bottom = scrollY + GetClientSize().y;
-    int skip = 0;
-    for (const TicEntry* entry : list) {
-        if (entry->value < y.minF || entry->value > y.maxF) {
-            continue;
-        }
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
+    AxisThinning::ForEachY(list, y, every, [&](const TicEntry* entry) {
         bool valid;
         int r = owner->ValueToY(1, entry->value, valid);
         if (r < bottom) {
@@ -223,8 +215,7 @@ void PlotView::DrawYGrid(wxDC& dc) {
             dc.SetPen(ref ? refPen : gridPen);
             dc.DrawLine(scrollX, r, right, r);
         }
-        skip = every - 1;
-    }
+    });
 }
 
 void PlotView::DrawXLine(wxDC& dc, int c) {
