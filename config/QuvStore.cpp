@@ -344,18 +344,25 @@ wxString& QuvStore::ReadRaw(const wxString& section, const wxString& key, wxStri
     return text;
 }
 
+template <typename T>
+T& QuvStore::ReadNumber(const wxString& section, const wxString& key, T& value, bool create,
+                        bool (*parse)(const wxString&, T&),
+                        void (QuvStore::*write)(const wxString&, const wxString&, T)) {
+    wxString text;
+    if (FindValue(section, key, text)) {
+        parse(text, value);
+    } else if (create) {
+        (this->*write)(section, key, value);
+    }
+    return value;
+}
+
 void QuvStore::WriteInt(const wxString& section, const wxString& key, int value) {
     WriteTyped(section, key, wxString::Format("%d", value), typeInt);
 }
 
 int& QuvStore::ReadInt(const wxString& section, const wxString& key, int& value, bool create) {
-    wxString text;
-    if (FindValue(section, key, text)) {
-        NumberText::ToInt(text, value);
-    } else if (create) {
-        WriteInt(section, key, value);
-    }
-    return value;
+    return ReadNumber(section, key, value, create, &NumberText::ToInt, &QuvStore::WriteInt);
 }
 
 void QuvStore::WriteInt64(const wxString& section, const wxString& key, wxInt64 value) {
@@ -364,13 +371,7 @@ void QuvStore::WriteInt64(const wxString& section, const wxString& key, wxInt64 
 
 wxInt64& QuvStore::ReadInt64(const wxString& section, const wxString& key, wxInt64& value,
                              bool create) {
-    wxString text;
-    if (FindValue(section, key, text)) {
-        NumberText::ToInt64(text, value);
-    } else if (create) {
-        WriteInt64(section, key, value);
-    }
-    return value;
+    return ReadNumber(section, key, value, create, &NumberText::ToInt64, &QuvStore::WriteInt64);
 }
 
 void QuvStore::WriteFloat(const wxString& section, const wxString& key, float value) {
@@ -379,13 +380,7 @@ void QuvStore::WriteFloat(const wxString& section, const wxString& key, float va
 
 float& QuvStore::ReadFloat(const wxString& section, const wxString& key, float& value,
                            bool create) {
-    wxString text;
-    if (FindValue(section, key, text)) {
-        NumberText::ToFloat(text, value);
-    } else if (create) {
-        WriteFloat(section, key, value);
-    }
-    return value;
+    return ReadNumber(section, key, value, create, &NumberText::ToFloat, &QuvStore::WriteFloat);
 }
 
 void QuvStore::WriteDouble(const wxString& section, const wxString& key, double value) {
@@ -394,13 +389,7 @@ void QuvStore::WriteDouble(const wxString& section, const wxString& key, double 
 
 double& QuvStore::ReadDouble(const wxString& section, const wxString& key, double& value,
                              bool create) {
-    wxString text;
-    if (FindValue(section, key, text)) {
-        NumberText::ToDouble(text, value);
-    } else if (create) {
-        WriteDouble(section, key, value);
-    }
-    return value;
+    return ReadNumber(section, key, value, create, &NumberText::ToDouble, &QuvStore::WriteDouble);
 }
 
 void QuvStore::WriteBool(const wxString& section, const wxString& key, bool value) {

@@ -179,4 +179,10 @@ class QuvStore : public wxObject {
     void DeleteBelow(wxXmlNode* element);
     static void ParseDate(const wxString& text, wxDateTime& value);
     static std::vector<wxXmlNode*> IndexItems(wxXmlNode* element, int count);
+    // A number entry read with parse, or written with write when missing
+    // and create is set.
+    template <typename T>
+    T& ReadNumber(const wxString& section, const wxString& key, T& value, bool create,
+                  bool (*parse)(const wxString&, T&),
+                  void (QuvStore::*write)(const wxString&, const wxString&, T));
 };

@@ -178,8 +178,12 @@ void zrbFader::MoveKnob() {
     knob->Move(track.x + 1 - k.x / 2, ValueToPixel(value) - k.y / 2);
 }
 
+float zrbFader::InRange(float v) const {
+    return std::min(std::max(v, minValue), maxValue);
+}
+
 void zrbFader::PlaceValue() {
-    const float v = std::min(std::max(value, minValue), maxValue);
+    const float v = InRange(value);
     if (v != previousValue) {
         value = v;
         MoveKnob();
@@ -213,7 +217,7 @@ void zrbFader::SetValue(float v, bool sendEvent, bool moveGroup) {
     if (std::isnan(v)) {
         return;
     }
-    v = std::min(std::max(v, minValue), maxValue);
+    v = InRange(v);
     if (v == previousValue) {
         return;
     }
@@ -251,7 +255,7 @@ void zrbFader::SetRangeDb(float minDb, float maxDb, int mode) {
 }
 
 void zrbFader::SetDefaultDb(float db) {
-    defaultValue = std::min(std::max(DbToValue(db), minValue), maxValue);
+    defaultValue = InRange(DbToValue(db));
 }
 
 float zrbFader::GetValueDb() const {

@@ -90,6 +90,8 @@ class zrbFader : public wxControl {
     void Init();
     void MoveKnob();
     void PlaceValue();
+    // v limited to minValue..maxValue.
+    float InRange(float v) const;
     float PixelToValue(int y) const;
     void SendChangeEvent(float v);
     // One arrow-key step; false when a change handler destroyed the fader.

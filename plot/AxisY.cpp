@@ -52,37 +52,19 @@ void AxisY::OnPaint(wxPaintEvent&) {
                                      static_cast<int>(y.labels.GetCount()));
     int bottom = GetClientSize().y + scrollY;
     bool valid;
-    int skip = 0;
-    for (const TicEntry* entry : y.labels) {
-        if (entry->value < y.minF || entry->value > y.maxF) {
-            continue;
-        }
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
+    AxisThinning::ForEachY(y.labels, y, every, [&](const TicEntry* entry) {
         int r = owner->ValueToY(1, entry->value, valid);
         if (r < bottom) {
             wxSize extent = dc.GetTextExtent(entry->label);
             dc.DrawText(entry->label, virt.x - extent.x - 5, r - extent.y / 2);
         }
-        skip = every - 1;
-    }
-    skip = 0;
-    for (const TicEntry* entry : y.ticks) {
-        if (entry->value < y.minF || entry->value > y.maxF) {
-            continue;
-        }
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
+    });
+    AxisThinning::ForEachY(y.ticks, y, every, [&](const TicEntry* entry) {
         int r = owner->ValueToY(1, entry->value, valid);
         if (r < bottom) {
             dc.DrawLine(scrollX + virt.x - 4, r, scrollX + virt.x - 1, r);
         }
-        skip = every - 1;
-    }
+    });
 }
 
 // clang-format off

@@ -666,50 +666,43 @@ int OffsetToPosition(int origin, int n) {
     return n >= 0 ? origin + n : origin - n - 1;
 }
 
+// The axis value at pixel offset p into the plot extent, kept in the field
+// of the axis's kind of range.
+void SaveOrigin(const AxisData& m, int extent, int p, int& i, float& f) {
+    if (m.floatRange) {
+        f = static_cast<float>(std::max<double>(m.minF, UnitsAt(extent, p, m.maxF - m.minF)));
+    } else {
+        i = std::max(m.minI,
+                     PixelMath::Round(UnitsAt(extent, p, static_cast<double>(m.maxI) - m.minI)));
+    }
+}
+
+// The pixel offset into the plot extent of what SaveOrigin kept.
+double OriginPixels(const AxisData& m, int extent, int i, float f) {
+    if (m.floatRange) {
+        return PixelsAt(extent, m.maxF - m.minF, f);
+    }
+    return PixelsAt(extent, static_cast<double>(m.maxI) - m.minI, i);
+}
+
 }  // namespace
 
 void PlotFrame::SaveViewOrigin(int a, int b) {
     if (!view) {
         return;
     }
-    int px = view->scrollX - leftMargin + a;
-    if (xModel.floatRange) {
-        savedX.f =
-            std::max<double>(xModel.minF, UnitsAt(plotRect.width, px, xModel.maxF - xModel.minF));
-    } else {
-        savedX.i = std::max(
-            xModel.minI, PixelMath::Round(UnitsAt(plotRect.width, px,
-                                                  static_cast<double>(xModel.maxI) - xModel.minI)));
-    }
-    int py = view->scrollY - topMargin + b;
-    if (yModel.floatRange) {
-        savedY.f =
-            std::max<double>(yModel.minF, UnitsAt(plotRect.height, py, yModel.maxF - yModel.minF));
-    } else {
-        savedY.i = std::max(
-            yModel.minI, PixelMath::Round(UnitsAt(plotRect.height, py,
-                                                  static_cast<double>(yModel.maxI) - yModel.minI)));
-    }
+    SaveOrigin(xModel, plotRect.width, view->scrollX - leftMargin + a, savedX.i, savedX.f);
+    SaveOrigin(yModel, plotRect.height, view->scrollY - topMargin + b, savedY.i, savedY.f);
 }
 
 void PlotFrame::RestoreViewOrigin() {
     if (!view) {
         return;
     }
-    int nx;
-    if (xModel.floatRange) {
-        nx = PixelMath::Round(PixelsAt(plotRect.width, xModel.maxF - xModel.minF, savedX.f));
-    } else {
-        nx = PixelMath::Round(
-            PixelsAt(plotRect.width, static_cast<double>(xModel.maxI) - xModel.minI, savedX.i));
-    }
-    int ny;
-    if (yModel.floatRange) {
-        ny = PixelMath::Truncate(PixelsAt(plotRect.height, yModel.maxF - yModel.minF, savedY.f));
-    } else {
-        ny = PixelMath::Round(
-            PixelsAt(plotRect.height, static_cast<double>(yModel.maxI) - yModel.minI, savedY.i));
-    }
+    int nx = PixelMath::Round(OriginPixels(xModel, plotRect.width, savedX.i, savedX.f));
+    double py = OriginPixels(yModel, plotRect.height, savedY.i, savedY.f);
+    // A float y range truncates, the others round.
+    int ny = yModel.floatRange ? PixelMath::Truncate(py) : PixelMath::Round(py);
     int x = OffsetToPosition(plotRect.x, nx);
     int y = OffsetToPosition(plotRect.y, ny);
     xAxis->Scroll(x, xAxis->scrollY, false);

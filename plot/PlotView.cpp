@@ -27,6 +27,26 @@ namespace {
 const char* const kInitialTip = "Dummy text\n to force line break in tooltip";
 const int kAutoScrollStep = 10;
 
+// One side of the zoom band from the pressed and the current position: kept
+// inside the window and, while the margin is in view, out of the margin.
+void FitBand(int pos, int dragPos, int extent, int scroll, int margin, int& start, int& length) {
+    int d = pos - dragPos;
+    start = d <= 0 ? pos : dragPos;
+    length = std::abs(d) + 1;
+    if (start + length - 1 > extent) {
+        length = extent - start;
+    }
+    if (start < 0) {
+        start = 0;
+        length = dragPos + 1;
+    }
+    if (scroll < margin && start < margin) {
+        // The band keeps its far end, also when pressed inside the margin.
+        length = start + length - margin;
+        start = margin;
+    }
+}
+
 }  // namespace
 
 PlotView::PlotView() {
@@ -187,15 +207,7 @@ void PlotView::DrawYGrid(wxDC& dc) {
     wxPen refPen(owner->refColour, 1, wxPENSTYLE_SOLID);
     int right = scrollX + GetVirtualSize().x - 1;
     int bottom = scrollY + GetClientSize().y;
-    int skip = 0;
-    for (const TicEntry* entry : list) {
-        if (entry->value < y.minF || entry->value > y.maxF) {
-            continue;
-        }
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
+    AxisThinning::ForEachY(list, y, every, [&](const TicEntry* entry) {
         bool valid;
         int r = owner->ValueToY(1, entry->value, valid);
         if (r < bottom) {
@@ -203,8 +215,7 @@ void PlotView::DrawYGrid(wxDC& dc) {
             dc.SetPen(ref ? refPen : gridPen);
             dc.DrawLine(scrollX, r, right, r);
         }
-        skip = every - 1;
-    }
+    });
 }
 
 void PlotView::DrawXLine(wxDC& dc, int c) {
@@ -616,13 +627,17 @@ bool PlotView::Zoomable() const {
     return zoomX < maxZoomX || zoomY < maxZoomY;
 }
 
-void PlotView::OnLeftDown(wxMouseEvent& event) {
+bool PlotView::BeginPress() {
     SetTip(wxString());
     if (!owner) {
-        return;
+        return false;
     }
     owner->RefreshHeader(true);
-    if (owner->dataLength == 0) {
+    return owner->dataLength != 0;
+}
+
+void PlotView::OnLeftDown(wxMouseEvent& event) {
+    if (!BeginPress()) {
         return;
     }
     dragX = pressX = event.GetX();
@@ -643,40 +658,12 @@ void PlotView::OnLeftDown(wxMouseEvent& event) {
 }
 
 void PlotView::UpdateBandX(int x) {
-    int cw = GetClientSize().x;
-    int dx = x - dragX;
-    band.x = dx <= 0 ? x : dragX;
-    band.width = std::abs(dx) + 1;
-    if (band.x + band.width - 1 > cw) {
-        band.width = cw - band.x;
-    }
-    if (band.x < 0) {
-        band.x = 0;
-        band.width = dragX + 1;
-    }
-    if (scrollX < owner->leftMargin && band.x < owner->leftMargin) {
-        // The band keeps its right end, also when pressed inside the margin.
-        band.width = band.x + band.width - owner->leftMargin;
-        band.x = owner->leftMargin;
-    }
+    FitBand(x, dragX, GetClientSize().x, scrollX, owner->leftMargin, band.x, band.width);
 }
 
 void PlotView::UpdateBandY(int y) {
     int ch = GetClientSize().y;
-    int dy = y - dragY;
-    band.y = dy <= 0 ? y : dragY;
-    band.height = std::abs(dy) + 1;
-    if (band.y + band.height - 1 > ch) {
-        band.height = ch - band.y;
-    }
-    if (band.y < 0) {
-        band.y = 0;
-        band.height = dragY + 1;
-    }
-    if (scrollY < owner->topMargin && band.y < owner->topMargin) {
-        band.height = band.y + band.height - owner->topMargin;
-        band.y = owner->topMargin;
-    }
+    FitBand(y, dragY, ch, scrollY, owner->topMargin, band.y, band.height);
     if (scrollY + ch == GetVirtualSize().y && band.y + band.height >= ch - owner->topMargin) {
         band.height = ch - owner->topMargin - band.y - 1;
     }
@@ -805,12 +792,7 @@ void PlotView::OnMiddleDown(wxMouseEvent&) {
 }
 
 void PlotView::OnRightDown(wxMouseEvent& event) {
-    SetTip(wxString());
-    if (!owner) {
-        return;
-    }
-    owner->RefreshHeader(true);
-    if (owner->dataLength == 0) {
+    if (!BeginPress()) {
         return;
     }
     dragX = event.GetX();

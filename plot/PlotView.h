@@ -70,6 +70,9 @@ class PlotView : public scrlBase {
     void PostToParent(wxEventType type);
     void SetTip(const wxString& text);
     bool Zoomable() const;
+    // What a press of the left or right button does first; false when
+    // there is nothing to drag.
+    bool BeginPress();
     void DrawGrid(wxDC& dc);
     void DrawYGrid(wxDC& dc);
     void DrawXGrid(wxDC& dc);

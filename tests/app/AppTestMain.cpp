@@ -3,18 +3,15 @@
 // window reaches its settings the way it does in the program. HOME is the
 // fresh folder of the ALSA test devices.
 #include <gtest/gtest.h>
-#include <wx/evtloop.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/utils.h>
 
 #include "AlsaTestDevices.h"
 #include "AppTestSupport.h"
 #include "GuiTest.h"
+#include "GuiTestEntry.h"
 #include "KivMainPage.h"
-#include "ModalCapture.h"
-#include "TestAsserts.h"
 
 KivApp& wxGetApp() {
     return *static_cast<KivApp*>(wxApp::GetInstance());
@@ -73,22 +70,7 @@ int main(int argc, char** argv) {
     g_quietHome = MakeFolder("kivquiet");
     wxSetEnv("XDG_DATA_HOME", g_deviceHome + "/.local/share");
     wxSetEnv("XDG_CONFIG_HOME", g_deviceHome + "/.config");
-    wxApp::SetInstance(new KivTestApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        return 2;
-    }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    InstallAssertFailureHandler();
-    InstallModalDialogHook();
-    int result;
-    {
-        wxGUIEventLoop loop;
-        wxEventLoopActivator activate(&loop);
-        result = RUN_ALL_TESTS();
-        wxTheApp->ProcessPendingEvents();
-    }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    int result = RunGuiTests(argc, argv, new KivTestApp);
     wxFileName::Rmdir(g_quietHome, wxPATH_RMDIR_RECURSIVE);
     return result;
 }

@@ -4,6 +4,38 @@
 #include <filesystem>
 #include <random>
 
+namespace {
+
+sf_count_t WriteFrames(SNDFILE* file, const float* samples, sf_count_t frames) {
+    // Full scale stays full scale in the integer formats.
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    return sf_writef_float(file, samples, frames);
+}
+
+sf_count_t WriteFrames(SNDFILE* file, const int* samples, sf_count_t frames) {
+    return sf_writef_int(file, samples, frames);
+}
+
+// The path if every frame was written, else empty.
+template <typename Sample>
+std::string WriteFile(const std::string& path, const std::vector<Sample>& interleaved, int channels,
+                      int sampleRate, int format) {
+    SF_INFO info = {};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) {
+        return std::string();
+    }
+    const sf_count_t frames = static_cast<sf_count_t>(interleaved.size()) / channels;
+    const sf_count_t written = WriteFrames(file, interleaved.data(), frames);
+    sf_close(file);
+    return written == frames ? path : std::string();
+}
+
+}  // namespace
+
 AudioFixture::AudioFixture() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "korvant-audio-XXXXXX").string();
@@ -19,38 +51,12 @@ AudioFixture::~AudioFixture() {
 
 std::string AudioFixture::Write(const std::string& name, const std::vector<float>& interleaved,
                                 int channels, int sampleRate, int format) {
-    SF_INFO info = {};
-    info.samplerate = sampleRate;
-    info.channels = channels;
-    info.format = format;
-    const std::string path = Path(name);
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (file == nullptr) {
-        return std::string();
-    }
-    // Full scale stays full scale in the integer formats.
-    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    const sf_count_t frames = static_cast<sf_count_t>(interleaved.size()) / channels;
-    const sf_count_t written = sf_writef_float(file, interleaved.data(), frames);
-    sf_close(file);
-    return written == frames ? path : std::string();
+    return WriteFile(Path(name), interleaved, channels, sampleRate, format);
 }
 
 std::string AudioFixture::WriteInt(const std::string& name, const std::vector<int>& interleaved,
                                    int channels, int sampleRate, int format) {
-    SF_INFO info = {};
-    info.samplerate = sampleRate;
-    info.channels = channels;
-    info.format = format;
-    const std::string path = Path(name);
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (file == nullptr) {
-        return std::string();
-    }
-    const sf_count_t frames = static_cast<sf_count_t>(interleaved.size()) / channels;
-    const sf_count_t written = sf_writef_int(file, interleaved.data(), frames);
-    sf_close(file);
-    return written == frames ? path : std::string();
+    return WriteFile(Path(name), interleaved, channels, sampleRate, format);
 }
 
 std::vector<float> AudioFixture::Sine(double frequency, int sampleRate, int frames,

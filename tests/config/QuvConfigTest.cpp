@@ -4,22 +4,11 @@
 #include <wx/frame.h>
 #include <wx/treectrl.h>
 
+#include "EntryAttributes.h"
 #include "GuiTest.h"
 #include "QuvConfig.h"
 
 namespace {
-
-const char* const kSec = "Sec";
-
-wxString ValOf(const QuvConfig& config, const wxString& key) {
-    const wxXmlNode* element = config.FindNode(wxString(kSec) + "/" + key);
-    return element == nullptr ? wxString("<missing>") : element->GetAttribute("val", "<none>");
-}
-
-wxString TypeOf(const QuvConfig& config, const wxString& key) {
-    const wxXmlNode* element = config.FindNode(wxString(kSec) + "/" + key);
-    return element == nullptr ? wxString("<missing>") : element->GetAttribute("type", "<none>");
-}
 
 TEST(QuvConfigColor, WriteAndReadBack) {
     QuvConfig config;

@@ -372,6 +372,18 @@ struct NestingCase {
     bool loads;
 };
 
+// Each case written to a file in a fresh HOME loads, or fails, as it says.
+template <std::size_t N>
+void ExpectLoads(const NestingCase (&cases)[N], const char* fileName) {
+    TempHome home;
+    for (const NestingCase& c : cases) {
+        const wxString path = home.File(fileName);
+        WriteBytes(path, c.text);
+        QuvStore store;
+        EXPECT_EQ(store.Load(path), c.loads) << c.name;
+    }
+}
+
 TEST(SettingsFile, NestingBoundIsExact) {
     const int limit = SettingsFile::maxDepth;
     const NestingCase cases[] = {
@@ -388,13 +400,7 @@ TEST(SettingsFile, NestingBoundIsExact) {
              "</r>",
          true},
     };
-    TempHome home;
-    for (const NestingCase& c : cases) {
-        const wxString path = home.File("n.xml");
-        WriteBytes(path, c.text);
-        QuvStore store;
-        EXPECT_EQ(store.Load(path), c.loads) << c.name;
-    }
+    ExpectLoads(cases, "n.xml");
 }
 
 TEST(SettingsFile, AttributeBoundIsExact) {
@@ -405,13 +411,7 @@ TEST(SettingsFile, AttributeBoundIsExact) {
         {"one beyond on the root", "<r" + Attributes(limit + 1) + "></r>", false},
         {"'=' inside values", "<r><k" + Attributes(limit, "a='b'=c") + "/></r>", true},
     };
-    TempHome home;
-    for (const NestingCase& c : cases) {
-        const wxString path = home.File("a.xml");
-        WriteBytes(path, c.text);
-        QuvStore store;
-        EXPECT_EQ(store.Load(path), c.loads) << c.name;
-    }
+    ExpectLoads(cases, "a.xml");
 }
 
 TEST(SettingsFile, TextPieceBoundIsExact) {
@@ -429,13 +429,7 @@ TEST(SettingsFile, TextPieceBoundIsExact) {
              "</r>",
          true},
     };
-    TempHome home;
-    for (const NestingCase& c : cases) {
-        const wxString path = home.File("t.xml");
-        WriteBytes(path, c.text);
-        QuvStore store;
-        EXPECT_EQ(store.Load(path), c.loads) << c.name;
-    }
+    ExpectLoads(cases, "t.xml");
 }
 
 TEST(SettingsFile, UpdateInformationFromAStream) {

@@ -4,21 +4,10 @@
 
 #include <functional>
 
+#include "EntryAttributes.h"
 #include "QuvStore.h"
 
 namespace {
-
-const char* const kSec = "Sec";
-
-wxString ValOf(const QuvStore& store, const wxString& key) {
-    const wxXmlNode* element = store.FindNode(wxString(kSec) + "/" + key);
-    return element == nullptr ? wxString("<missing>") : element->GetAttribute("val", "<none>");
-}
-
-wxString TypeOf(const QuvStore& store, const wxString& key) {
-    const wxXmlNode* element = store.FindNode(wxString(kSec) + "/" + key);
-    return element == nullptr ? wxString("<missing>") : element->GetAttribute("type", "<none>");
-}
 
 wxArrayString Strings(std::initializer_list<const char*> items) {
     wxArrayString list;

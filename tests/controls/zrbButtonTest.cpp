@@ -42,6 +42,19 @@ wxColour PixelAt(const wxImage& image, wxPoint p) {
     return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
 }
 
+// The smallest rectangle around the white pixels: where a white label is.
+wxRect WhiteBox(const wxImage& image) {
+    wxRect r;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (PixelAt(image, {x, y}) == wxColour(255, 255, 255)) {
+                r.Union(wxRect(x, y, 1, 1));
+            }
+        }
+    }
+    return r;
+}
+
 }  // namespace
 
 // Colours print as text in failure messages.
@@ -452,18 +465,7 @@ TEST_F(ButtonTest, DisabledSetToggleShowsDisabledOnFrameAndShiftedLabel) {
     wxImage withValue = CaptureWindow(button);
     button->SetValue(false);
     wxImage without = CaptureWindow(button);
-    auto box = [](const wxImage& image) {
-        wxRect r;
-        for (int y = 0; y < image.GetHeight(); ++y) {
-            for (int x = 0; x < image.GetWidth(); ++x) {
-                if (PixelAt(image, {x, y}) == wxColour(255, 255, 255)) {
-                    r.Union(wxRect(x, y, 1, 1));
-                }
-            }
-        }
-        return r;
-    };
-    wxRect shifted = box(withValue), plain = box(without);
+    wxRect shifted = WhiteBox(withValue), plain = WhiteBox(without);
     ASSERT_FALSE(plain.IsEmpty()) << "label drawn in colDisabled";
     EXPECT_EQ(shifted.GetTopLeft(), plain.GetTopLeft() + wxPoint(1, 1));
     button->Enable(true);
@@ -474,23 +476,12 @@ TEST_F(ButtonTest, LabelIsCentredOrPlacedLeft) {
     zrbButton* button = Make();
     button->colNormal = wxColour(255, 255, 255);
     button->SetLabel("H");
-    auto whiteBox = [](const wxImage& image) {
-        wxRect r;
-        for (int y = 0; y < image.GetHeight(); ++y) {
-            for (int x = 0; x < image.GetWidth(); ++x) {
-                if (PixelAt(image, {x, y}) == wxColour(255, 255, 255)) {
-                    r.Union(wxRect(x, y, 1, 1));
-                }
-            }
-        }
-        return r;
-    };
-    wxRect centred = whiteBox(CaptureWindow(button));
+    wxRect centred = WhiteBox(CaptureWindow(button));
     ASSERT_FALSE(centred.IsEmpty());
     EXPECT_NEAR(centred.x + centred.width / 2.0, 30, 2);
     EXPECT_NEAR(centred.y + centred.height / 2.0, 12, 2);
     button->leftLabel = true;
-    wxRect left = whiteBox(CaptureWindow(button));
+    wxRect left = WhiteBox(CaptureWindow(button));
     EXPECT_GE(left.x, 8);
     EXPECT_LT(left.x, 12);
     EXPECT_EQ(left.y, centred.y);

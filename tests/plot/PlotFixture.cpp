@@ -1,8 +1,5 @@
 #include "PlotFixture.h"
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-
 #include "GuiTest.h"
 #include "PlotView.h"
 
@@ -44,15 +41,4 @@ void PlotFixture::Settle() {
     PumpFor(60);
     scrolled.clear();
     rangeEvents = 0;
-}
-
-wxImage GrabScreen(wxWindow* window) {
-    wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC client(window);
-        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    }
-    return bitmap.ConvertToImage();
 }

@@ -29,6 +29,3 @@ class PlotFixture : public testing::Test {
     std::vector<int> scrolled;  // integers of wxEVT_PLOT_SCROLLED
     int rangeEvents = 0;
 };
-
-// The window's pixels as they are now, without a repaint first.
-wxImage GrabScreen(wxWindow* window);

@@ -44,6 +44,10 @@ wxImage CaptureWindow(wxWindow* window) {
     window->Refresh();
     window->Update();
     PumpFor(50);
+    return GrabScreen(window);
+}
+
+wxImage GrabScreen(wxWindow* window) {
     wxSize size = window->GetClientSize();
     wxBitmap bitmap(size);
     {

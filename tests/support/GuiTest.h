@@ -13,5 +13,8 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // wait on.
 void PumpFor(int milliseconds);
 
-// The window's client area as it is on screen.
+// The window's client area as it is on screen, after a repaint.
 wxImage CaptureWindow(wxWindow* window);
+
+// The window's pixels as they are now, without a repaint first.
+wxImage GrabScreen(wxWindow* window);

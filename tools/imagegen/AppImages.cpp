@@ -49,14 +49,7 @@ class Canvas {
     void Fill(const Shape& shape, Rgb c, double opacity = 1.0) {
         for (int y = 0; y < h_; ++y) {
             for (int x = 0; x < w_; ++x) {
-                int hits = 0;
-                for (int sy = 0; sy < 4; ++sy) {
-                    for (int sx = 0; sx < 4; ++sx) {
-                        if (shape(x + (sx + 0.5) / 4.0, y + (sy + 0.5) / 4.0)) {
-                            ++hits;
-                        }
-                    }
-                }
+                int hits = Hits(shape, x, y);
                 if (hits) {
                     Blend(x, y, c, opacity * hits / 16.0);
                 }
@@ -68,14 +61,7 @@ class Canvas {
     void Shade(const Shape& shape, const std::function<Rgb(double, double)>& colour) {
         for (int y = 0; y < h_; ++y) {
             for (int x = 0; x < w_; ++x) {
-                int hits = 0;
-                for (int sy = 0; sy < 4; ++sy) {
-                    for (int sx = 0; sx < 4; ++sx) {
-                        if (shape(x + (sx + 0.5) / 4.0, y + (sy + 0.5) / 4.0)) {
-                            ++hits;
-                        }
-                    }
-                }
+                int hits = Hits(shape, x, y);
                 if (hits) {
                     Blend(x, y, colour(x + 0.5, y + 0.5), hits / 16.0);
                 }
@@ -119,6 +105,19 @@ class Canvas {
     }
 
   private:
+    // Sub-samples of pixel (x, y) inside the shape, of 4x4.
+    static int Hits(const Shape& shape, int x, int y) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy) {
+            for (int sx = 0; sx < 4; ++sx) {
+                if (shape(x + (sx + 0.5) / 4.0, y + (sy + 0.5) / 4.0)) {
+                    ++hits;
+                }
+            }
+        }
+        return hits;
+    }
+
     // Premultiplied source-over.
     void Blend(int x, int y, Rgb c, double a) {
         double* p = &px_[(y * w_ + x) * 4];
