@@ -575,8 +575,8 @@ void KivMainPage::OnInitDialog(wxInitDialogEvent& event) {
     }
     backgroundSlider->SetValue(grey);
     const int range = wxGetApp().dbRange;
-    scaleChoice->SetSelection(range < static_cast<int>(scaleChoice->GetCount()) ? range
-                                                                                : wxNOT_FOUND);
+    scaleChoice->SetSelection(
+        range >= 0 && range < static_cast<int>(scaleChoice->GetCount()) ? range : wxNOT_FOUND);
     if (range >= 0 && range < 5) {
         scaleRangeDb = kScaleRanges[range];
     }

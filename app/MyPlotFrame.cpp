@@ -79,7 +79,8 @@ wxString MyPlotFrame::GetToolTipText(int x, int y) {
         return wxEmptyString;
     }
     const double range = xModel.maxI - xModel.minI;
-    const int block = plotRect.width > 0
+    // A band dragged into the left margin points before the first block.
+    const int block = plotRect.width > 0 && x > 0
                           ? xModel.minI + Rounded(range / (plotRect.width / static_cast<double>(x)))
                           : xModel.minI;
     const float minF = static_cast<float>(yModel.minF);

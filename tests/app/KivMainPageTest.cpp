@@ -395,11 +395,8 @@ TEST_F(MainPageTest, StoredScaleAndBackgroundKeepTheirOddValues) {
         int selection;
         double minF;
         int grey;
-    } cases[] = {{0, 192, 0, -48.0, 192},
-                 {3, 10, 3, -144.0, 10},
-                 {4, 192, -1, -192.0, 192},
-                 {7, 0x1a0, -1, -96.0, 0xa0},
-                 {-1, -1, -1, -96.0, 255}};
+    } cases[] = {{0, 192, 0, -48.0, 192},     {3, 10, 3, -144.0, 10},   {4, 192, -1, -192.0, 192},
+                 {7, 0x1a0, -1, -96.0, 0xa0}, {-1, -1, -1, -96.0, 255}, {-2, 192, -1, -96.0, 192}};
     for (const auto& c : cases) {
         ForgetWindowSettings();
         wxGetApp().dbRange = c.dbRange;

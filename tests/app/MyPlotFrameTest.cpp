@@ -68,6 +68,8 @@ TEST_F(PlotPaneTest, HoverTextShowsValueAndTime) {
     EXPECT_EQ(pane->GetToolTipText(250, 204), "-96.0\n50.000");
     EXPECT_EQ(pane->GetToolTipText(0, 104), "-48.0\n00.000");
     EXPECT_EQ(pane->GetToolTipText(500, 104), "-48.0\n1:40.000");
+    // A band dragged into the left margin: the pointer is before the first block.
+    EXPECT_EQ(pane->GetToolTipText(-15, 104), "-48.0\n00.000");
     // A row below the rectangle ends the search at the bottom.
     EXPECT_EQ(pane->GetToolTipText(250, 400), "-96.0\n50.000");
 }
