@@ -2,8 +2,6 @@
 // compressed first so that the fuzzer mutates the decompressed layout.
 // Crashes, sanitizer reports, toolkit assertions and a loaded project that
 // breaks the display's limits or does not survive a save all abort.
-#include <wx/debug.h>
-#include <wx/init.h>
 #include <wx/mstream.h>
 
 #include <cstdlib>
@@ -14,16 +12,6 @@
 #include "ProjectFuzz.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-void AbortOnAssert(const wxString&, int, const wxString&, const wxString&, const wxString&) {
-    std::abort();
-}
 
 ProjectFile::LoadStatus ReadBytes(ProjectFile& project, const Bytes& file) {
     wxMemoryInputStream in(file.data(), file.size());
@@ -50,43 +38,43 @@ float Touch(const AudioParser& parser) {
 void CheckLoaded(ProjectFile& project) {
     const AudioParser& parser = project.parser;
     const ProjectFile::Values& values = project.values;
-    Check(parser.analysed);
-    Check(parser.fileInfo.channels == 1 || parser.fileInfo.channels == 2);
+    FuzzCheck(parser.analysed);
+    FuzzCheck(parser.fileInfo.channels == 1 || parser.fileInfo.channels == 2);
     const int frames = AudioParser::BlockFrames(parser.fileInfo.samplerate, values.blockMs);
-    Check(values.blockMs > 0 && values.blockMs <= kMaxBlockMs && frames >= 1);
-    Check(values.rmsMs > 0 && values.rmsMs <= kMaxRmsMs);
-    Check(values.averagingSec > 0 && values.averagingSec <= kMaxAveragingSec);
+    FuzzCheck(values.blockMs > 0 && values.blockMs <= kMaxBlockMs && frames >= 1);
+    FuzzCheck(values.rmsMs > 0 && values.rmsMs <= kMaxRmsMs);
+    FuzzCheck(values.averagingSec > 0 && values.averagingSec <= kMaxAveragingSec);
     // The display's averaging half width and loudness step.
-    Check((values.averagingSec * 1000 / values.rmsMs) / 2 >= 0 &&
-          values.rmsMs / values.blockMs >= 0);
-    Check(parser.blockCount >= 0 && parser.blockCount <= AudioParser::kMaxRecordBlocks);
-    Check(parser.loudnessCount >= 0 && parser.loudnessCount <= parser.blockCount);
-    Check(static_cast<sf_count_t>(parser.blockCount - 1) * frames < parser.fileInfo.frames ||
-          parser.blockCount == 0);
+    FuzzCheck((values.averagingSec * 1000 / values.rmsMs) / 2 >= 0 &&
+              values.rmsMs / values.blockMs >= 0);
+    FuzzCheck(parser.blockCount >= 0 && parser.blockCount <= AudioParser::kMaxRecordBlocks);
+    FuzzCheck(parser.loudnessCount >= 0 && parser.loudnessCount <= parser.blockCount);
+    FuzzCheck(static_cast<sf_count_t>(parser.blockCount - 1) * frames < parser.fileInfo.frames ||
+              parser.blockCount == 0);
     const sf_count_t shown = std::max(parser.blockCount, 1);
     for (int c = 0; c < parser.fileInfo.channels; ++c) {
-        Check(parser.maxRmsBlock[c] >= 0 && parser.maxRmsBlock[c] < shown);
-        Check(parser.maxPeakFrame[c] >= 0 && parser.maxPeakFrame[c] < shown * frames);
+        FuzzCheck(parser.maxRmsBlock[c] >= 0 && parser.maxRmsBlock[c] < shown);
+        FuzzCheck(parser.maxPeakFrame[c] >= 0 && parser.maxPeakFrame[c] < shown * frames);
     }
     volatile float sink = Touch(parser);
     (void)sink;
     // Saved and loaded again, it is the same project.
     wxMemoryOutputStream out;
-    Check(ProjectFile::Write(out, values, project.parser));
+    FuzzCheck(ProjectFile::Write(out, values, project.parser));
     Bytes saved(out.GetSize());
     out.CopyTo(saved.data(), saved.size());
     ProjectFile again;
-    Check(ReadBytes(again, saved) == ProjectFile::kLoaded);
-    Check(again.values.audioPath == values.audioPath && again.values.blockMs == values.blockMs &&
-          again.values.rmsMs == values.rmsMs && again.values.averagingSec == values.averagingSec);
-    Check(RecordBytes(again.parser) == RecordBytes(project.parser));
+    FuzzCheck(ReadBytes(again, saved) == ProjectFile::kLoaded);
+    FuzzCheck(again.values.audioPath == values.audioPath &&
+              again.values.blockMs == values.blockMs && again.values.rmsMs == values.rmsMs &&
+              again.values.averagingSec == values.averagingSec);
+    FuzzCheck(RecordBytes(again.parser) == RecordBytes(project.parser));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    wxInitialize();
-    wxSetAssertHandler(AbortOnAssert);
+    StartFuzzToolkit();
     return 0;
 }
 
@@ -100,15 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            : Compress(body, data[0] & kProjectFuzzGzip ? wxZLIB_GZIP : wxZLIB_ZLIB);
     ProjectFile project;
     const ProjectFile::LoadStatus status = ReadBytes(project, file);
-    Check(status == ProjectFile::kLoaded || status == ProjectFile::kNotProject ||
-          status == ProjectFile::kWrongMarker || status == ProjectFile::kDamaged);
+    FuzzCheck(status == ProjectFile::kLoaded || status == ProjectFile::kNotProject ||
+              status == ProjectFile::kWrongMarker || status == ProjectFile::kDamaged);
     if (status == ProjectFile::kLoaded) {
         CheckLoaded(project);
     } else {
         // A rejected file leaves nothing behind.
-        Check(!project.parser.analysed && project.parser.blockCount == 0 &&
-              project.parser.stereoWeight == nullptr && project.values.audioPath.empty() &&
-              project.values.blockMs == 0);
+        FuzzCheck(!project.parser.analysed && project.parser.blockCount == 0 &&
+                  project.parser.stereoWeight == nullptr && project.values.audioPath.empty() &&
+                  project.values.blockMs == 0);
     }
     return 0;
 }

@@ -3,8 +3,6 @@
 // invariants all abort.
 #include "SerializeFuzz.h"
 
-#include <wx/debug.h>
-#include <wx/init.h>
 #include <wx/mstream.h>
 
 #include <cmath>
@@ -14,16 +12,6 @@
 #include "wxSerialize.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-void AbortOnAssert(const wxString&, int, const wxString&, const wxString&, const wxString&) {
-    std::abort();
-}
 
 wxArrayString Sentinels() {
     wxArrayString texts;
@@ -52,13 +40,13 @@ void CheckRoundTrip(const T& value, Same same) {
     {
         wxSerialize writer(out, 1, "x");
         writer << value;
-        Check(writer.IsOk());
+        FuzzCheck(writer.IsOk());
     }
     wxMemoryInputStream in(out);
     wxSerialize reader(in, 1, "x");
     T back{};
     reader >> back;
-    Check(reader.IsOk() && same(value, back));
+    FuzzCheck(reader.IsOk() && same(value, back));
 }
 
 template <typename T>
@@ -72,7 +60,7 @@ bool TaggedRead(const T& sentinel, Read read, Same same) {
     T value = sentinel;
     const bool stored = read(value);
     if (!stored) {
-        Check(same(value, sentinel));
+        FuzzCheck(same(value, sentinel));
     }
     return stored;
 }
@@ -98,7 +86,7 @@ bool RunOp(wxSerialize& s, uint8_t op) {
         case kReadIntInt: {
             int first = 7, second = 8;
             const bool stored = s.ReadIntInt(first, second);
-            Check(stored || (first == 7 && second == 8));
+            FuzzCheck(stored || (first == 7 && second == 8));
             return stored;
         }
         case kReadString:
@@ -174,7 +162,7 @@ bool RunOp(wxSerialize& s, uint8_t op) {
             return s.LoadUint64() != 0;
         case kWriteOnReader:
             s << 1;
-            Check(s.errorCode != 0);
+            FuzzCheck(s.errorCode != 0);
             return false;
         case kFuzzOpCount:
             break;
@@ -183,12 +171,12 @@ bool RunOp(wxSerialize& s, uint8_t op) {
 }
 
 void CheckState(const wxSerialize& s, int& firstError) {
-    Check(s.ok == (s.errorCode == 0));
-    Check(s.errorCode == 0 || s.errorCode == -1 || s.errorCode == -2);
-    Check(firstError == 0 || s.errorCode == firstError);
+    FuzzCheck(s.ok == (s.errorCode == 0));
+    FuzzCheck(s.errorCode == 0 || s.errorCode == -1 || s.errorCode == -2);
+    FuzzCheck(firstError == 0 || s.errorCode == firstError);
     firstError = s.errorCode;
-    Check(s.level >= -1);
-    Check(!s.markerPending || s.pendingMarker == '<' || s.pendingMarker == '>');
+    FuzzCheck(s.level >= -1);
+    FuzzCheck(!s.markerPending || s.pendingMarker == '<' || s.pendingMarker == '>');
 }
 
 }  // namespace
@@ -196,8 +184,7 @@ void CheckState(const wxSerialize& s, int& firstError) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Dates are broken down in local time: UTC unless a zone is chosen.
     setenv("TZ", "UTC", 0);
-    wxInitialize();
-    wxSetAssertHandler(AbortOnAssert);
+    StartFuzzToolkit();
     return 0;
 }
 
@@ -217,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool failedBefore = s.errorCode != 0;
         const bool succeeded = RunOp(s, script[i]);
         // After the first error every operation does nothing.
-        Check(!(failedBefore && succeeded));
+        FuzzCheck(!(failedBefore && succeeded));
         CheckState(s, firstError);
     }
     for (int n = 0; n < (1 << 16) && s.IsOk(); ++n) {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzSupport.h"
+
 // Fuzz input: a flags byte (bit 0: expect "KIV Data File" and version 1000,
 // otherwise any header), a script length n, n script bytes (one reader
 // operation each, FuzzOp modulo kFuzzOpCount), then the stream bytes. After
@@ -39,6 +41,3 @@ enum FuzzOp : uint8_t {
 };
 
 constexpr uint8_t kFuzzExpectProjectHeader = 1;
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

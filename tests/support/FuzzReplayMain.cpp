@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "SerializeFuzz.h"
+#include "FuzzSupport.h"
 
 namespace {
 
