@@ -78,6 +78,14 @@ bool IsConsistent(const ProjectFile::Values& values, const AudioParser& parser) 
     return true;
 }
 
+// Nothing follows the record, and the zlib or gzip checksum behind it holds:
+// a damaged byte inside the values shows only there.
+bool EndsAfterRecord(wxInputStream& zlib) {
+    char extra;
+    zlib.Read(&extra, 1);
+    return zlib.LastRead() == 0 && zlib.GetLastError() == wxSTREAM_EOF;
+}
+
 }  // namespace
 
 bool ProjectFile::Save(const wxString& path, const Values& values, AudioParser& parser,
@@ -160,7 +168,7 @@ ProjectFile::LoadStatus ProjectFile::Read(wxInputStream& compressed) {
     bounded.Allow(kRecordBytes);
     AudioParser fresh;
     fresh.Serialize(stream);
-    if (!stream.IsOk() || !fresh.analysed || !IsConsistent(read, fresh)) {
+    if (!stream.IsOk() || !fresh.analysed || !IsConsistent(read, fresh) || !EndsAfterRecord(zlib)) {
         return kDamaged;
     }
     values = read;

@@ -130,6 +130,15 @@ std::vector<DamagedProject> DamagedProjects(const Bytes& plain) {
     Bytes flipped = whole;
     flipped[whole.size() / 3] ^= 0x55;
     cases.push_back({"compressed stream with a broken byte", flipped, ProjectFile::kDamaged});
+    Bytes wrongChecksum = whole;
+    wrongChecksum.back() ^= 0x01;
+    cases.push_back({"zlib checksum wrong", wrongChecksum, ProjectFile::kDamaged});
+    Bytes wrongCrc = Compress(plain, wxZLIB_GZIP);
+    wrongCrc[wrongCrc.size() - 8] ^= 0x01;
+    cases.push_back({"gzip checksum wrong", wrongCrc, ProjectFile::kDamaged});
+    Bytes behind = plain;
+    behind.push_back(0x00);
+    cases.push_back({"a byte behind the record", Compress(behind), ProjectFile::kDamaged});
 
     const std::pair<const char*, std::function<void(ProjectFields&)>> bounds[] = {
         {"no channels", [](ProjectFields& f) { f.channels = 0; }},

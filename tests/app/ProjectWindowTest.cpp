@@ -241,6 +241,32 @@ TEST_F(ProjectWindowTest, SavedAnalysisShowsAgainInAFreshWindow) {
     }
 }
 
+// Choices changed after the analysis apply to the next one; a save in
+// between keeps the values its results were made with.
+TEST_F(ProjectWindowTest, SaveKeepsTheValuesOfTheResultsShown) {
+    const wxString wav = WriteAudio("take.wav", 2);
+    Open();
+    page->blockMs = 100;
+    page->rmsMs = 400;
+    page->averagingSec = 3;
+    Analyse(wav);
+    page->blockChoice->SetStringSelection("10 ms");
+    Command(KivMainPage::ID_BLOCK_CHOICE, wxEVT_CHOICE);
+    page->rmsChoice->SetStringSelection("1800 ms");
+    Command(KivMainPage::ID_RMS_CHOICE, wxEVT_CHOICE);
+    page->averagingChoice->SetStringSelection("15 sec");
+    Command(KivMainPage::ID_AVERAGING_CHOICE, wxEVT_CHOICE);
+    ASSERT_EQ(page->blockMs, 10);
+    answer = folder.Path("shown.kiv");
+    Command(KivMainPage::ID_SAVE_PROJECT);
+    ProjectFile saved;
+    ASSERT_EQ(saved.Load(answer), ProjectFile::kLoaded);
+    EXPECT_EQ(saved.values.blockMs, 100);
+    EXPECT_EQ(saved.values.rmsMs, 400);
+    EXPECT_EQ(saved.values.averagingSec, 3);
+    EXPECT_EQ(saved.parser.blockCount, page->mainParser.blockCount);
+}
+
 TEST_F(ProjectWindowTest, BrowseEndsProjectModeAndKeepsTheLoadedValues) {
     const wxString wav = WriteAudio("take.wav", 2);
     ProjectFile project;
