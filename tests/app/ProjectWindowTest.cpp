@@ -122,6 +122,25 @@ class ProjectWindowTest : public testing::Test {
         return wxString::FromUTF8(audio.Write(name, samples, channels, 8000));
     }
 
+    // A project of noise analysed into `blocks` blocks, saved as `name`.
+    wxString WriteProject(const char* name, int channels, int blocks,
+                          const ProjectFile::Values& values) {
+        ProjectFile project;
+        AnalyseNoise(project.parser, channels, blocks);
+        project.values = values;
+        wxString reason;
+        EXPECT_TRUE(ProjectFile::Save(folder.Path(name), project.values, project.parser, reason))
+            << reason;
+        return folder.Path(name);
+    }
+
+    // Opens the window and loads the project through the tool.
+    void OpenAndLoad(const wxString& kiv) {
+        Open();
+        answer = kiv;
+        Command(KivMainPage::ID_LOAD_PROJECT);
+    }
+
     void Command(int id, wxEventType type = wxEVT_TOOL) {
         wxCommandEvent event(type, id);
         event.SetEventObject(page);
@@ -269,14 +288,7 @@ TEST_F(ProjectWindowTest, SaveKeepsTheValuesOfTheResultsShown) {
 
 TEST_F(ProjectWindowTest, BrowseEndsProjectModeAndKeepsTheLoadedValues) {
     const wxString wav = WriteAudio("take.wav", 2);
-    ProjectFile project;
-    AnalyseNoise(project.parser, 2, 100);
-    project.values = {wav, 10, 600, 6};
-    wxString reason;
-    ASSERT_TRUE(ProjectFile::Save(folder.Path("p.kiv"), project.values, project.parser, reason));
-    Open();
-    answer = folder.Path("p.kiv");
-    Command(KivMainPage::ID_LOAD_PROJECT);
+    OpenAndLoad(WriteProject("p.kiv", 2, 100, {wav, 10, 600, 6}));
     ASSERT_TRUE(page->projectMode);
     EXPECT_EQ(page->blockChoice->GetStringSelection(), "10 ms");
     Analyse(wav);
@@ -289,23 +301,9 @@ TEST_F(ProjectWindowTest, BrowseEndsProjectModeAndKeepsTheLoadedValues) {
 
 TEST_F(ProjectWindowTest, RejectedFilesLeaveTheDisplayAsItWas) {
     const wxString wav = WriteAudio("take.wav", 2);
-    {
-        ProjectFile project;
-        AnalyseNoise(project.parser, 2, 50);
-        project.values = {wav, 10, 400, 8};
-        wxString reason;
-        ASSERT_TRUE(
-            ProjectFile::Save(folder.Path("valid.kiv"), project.values, project.parser, reason));
-    }
-    std::vector<DamagedProject> cases = [this] {
-        ProjectFile project;
-        AnalyseNoise(project.parser, 2, 100);
-        project.values = {"C:\\a.wav", 10, 400, 8};
-        wxString reason;
-        EXPECT_TRUE(
-            ProjectFile::Save(folder.Path("source.kiv"), project.values, project.parser, reason));
-        return DamagedProjects(Decompress(ReadFileBytes(folder.Path("source.kiv"))));
-    }();
+    WriteProject("valid.kiv", 2, 50, {wav, 10, 400, 8});
+    std::vector<DamagedProject> cases = DamagedProjects(
+        Decompress(ReadFileBytes(WriteProject("source.kiv", 2, 100, {"C:\\a.wav", 10, 400, 8}))));
     for (const Bytes& bomb : ZlibBombs()) {
         cases.push_back({"bomb", bomb, ProjectFile::kDamaged});
     }
@@ -390,11 +388,7 @@ TEST_F(ProjectWindowTest, FailedSaveTellsTheUserAndKeepsTheOldFile) {
 
 TEST_F(ProjectWindowTest, CommandLineProjectOpensAfterTheWindowShows) {
     const wxString wav = WriteAudio("take.wav", 2);
-    ProjectFile project;
-    AnalyseNoise(project.parser, 2, 100);
-    project.values = {wav, 10, 400, 8};
-    wxString reason;
-    ASSERT_TRUE(ProjectFile::Save(folder.Path("cli.kiv"), project.values, project.parser, reason));
+    WriteProject("cli.kiv", 2, 100, {wav, 10, 400, 8});
     Settings().WriteString(kSectionInternal, kKeyLastOutput, "before.kiv");
     wxGetApp().commandLineFile = folder.Path("cli.kiv");
     Open();
@@ -425,14 +419,7 @@ TEST_F(ProjectWindowTest, CommandLineProjectOpensAfterTheWindowShows) {
 
 TEST_F(ProjectWindowTest, LoadedProjectPlaysItsAudioFileWhenItExists) {
     const wxString wav = WriteAudio("take.wav", 2);
-    ProjectFile project;
-    AnalyseNoise(project.parser, 2, 1000);
-    project.values = {wav, 10, 400, 8};
-    wxString reason;
-    ASSERT_TRUE(ProjectFile::Save(folder.Path("p.kiv"), project.values, project.parser, reason));
-    Open();
-    answer = folder.Path("p.kiv");
-    Command(KivMainPage::ID_LOAD_PROJECT);
+    OpenAndLoad(WriteProject("p.kiv", 2, 1000, {wav, 10, 400, 8}));
     ASSERT_TRUE(page->projectMode);
     Command(KivMainPage::ID_TOGGLE_PLAY, wxEVT_MENU);
     EXPECT_NE(page->player.stream, nullptr);
