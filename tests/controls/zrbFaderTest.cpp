@@ -2,9 +2,11 @@
 // the group menu, the drawn track and focus frame, and the guards against
 // degenerate sizes and ranges.
 #include <gtest/gtest.h>
+
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <array>
 #include <cmath>
 
 #include "ControlWindow.h"
@@ -49,6 +51,17 @@ class FaderTest : public testing::Test {
         fader->SetBackgroundColour(wxColour(90, 100, 110));
         PumpFor(30);
         return fader;
+    }
+
+    // Three faders side by side, each added to the list.
+    std::array<zrbFader*, 3> MakeListed(FaderList& list) {
+        std::array<zrbFader*, 3> faders = {Make(1, wxDefaultSize, {20, 20}),
+                                           Make(2, wxDefaultSize, {80, 20}),
+                                           Make(3, wxDefaultSize, {140, 20})};
+        for (zrbFader* f : faders) {
+            list.Add(f);
+        }
+        return faders;
     }
 
     // The volume fader of the main window.
@@ -282,11 +295,8 @@ TEST_F(FaderTest, CtrlClickRestoresTheDefaultOnce) {
 
 TEST_F(FaderTest, GroupedFadersMoveTogether) {
     FaderList list;
-    zrbFader* a = Make(1, wxDefaultSize, {20, 20});
-    zrbFader* b = Make(2, wxDefaultSize, {80, 20});
-    zrbFader* c = Make(3, wxDefaultSize, {140, 20});
+    auto [a, b, c] = MakeListed(list);
     for (zrbFader* f : {a, b, c}) {
-        list.Add(f);
         EXPECT_EQ(f->groupList, &list);
     }
     EXPECT_EQ(list.IndexOf(c), 2);
@@ -358,11 +368,8 @@ TEST_F(FaderTest, SynchronousHandlerMayDestroyTheFader) {
 
 TEST_F(FaderTest, GroupMoveSkipsAFaderDestroyedOnTheWay) {
     FaderList list;
-    zrbFader* a = Make(1, wxDefaultSize, {20, 20});
-    zrbFader* b = Make(2, wxDefaultSize, {80, 20});
-    zrbFader* c = Make(3, wxDefaultSize, {140, 20});
+    auto [a, b, c] = MakeListed(list);
     for (zrbFader* f : {a, b, c}) {
-        list.Add(f);
         f->SetValue(0.5f, false, false);
         f->group = 1;
     }
