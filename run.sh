@@ -4,8 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 install_missing_packages
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j"$(nproc)"
+# Only the program and the demo generator: tests belong to test.sh, the
+# benchmarks to their own build (README).
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVANT_TESTS=OFF \
+      -DKORVANT_BENCH=OFF >/dev/null
+cmake --build build/release --target korvant korvant_demo -j"$(nproc)"
 # The demo project of the README, generated once (no binary is committed).
 if [ ! -f examples/demo.kiv ] || [ ! -f examples/demo.wav ]; then
   examples/make-demo.sh build/release

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 install_missing_packages
-cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DKORVANT_SANITIZE=ON >/dev/null
+# The benchmarks are built too, so they keep compiling.
+cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DKORVANT_SANITIZE=ON -DKORVANT_BENCH=ON >/dev/null
 cmake --build build/debug -j"$(nproc)"
 
 home=$(mktemp -d)

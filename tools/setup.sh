@@ -14,6 +14,14 @@ PACKAGES="$PACKAGES libebur128-dev"
 PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev"
 # The end-to-end run of the program closes its window through Xlib.
 PACKAGES="$PACKAGES libx11-dev"
+# Real pointer input and a real window manager in the GUI tests, and load for
+# repeated runs of them (stress-ng).
+PACKAGES="$PACKAGES xdotool openbox stress-ng"
+# The printed report is checked as a page image.
+PACKAGES="$PACKAGES poppler-utils"
+# The online update: HTTPS and the cipher of its protected entries; the
+# tests' local servers and certificates.
+PACKAGES="$PACKAGES libcurl4-openssl-dev libssl-dev openssl python3"
 
 install_missing_packages() {
   local missing=""
