@@ -20,6 +20,10 @@ const wxString ProjectFile::kMarker = "x23YktRF_@@@_123456789";
 
 namespace {
 
+// The stream goes value by value; zlib takes and gives it in pieces of this,
+// small enough that reading ahead of a refused record costs little.
+const size_t kPieceBytes = 16 * 1024;
+
 // What the header, the marker and the longest path take; then the three
 // ints of the widest size.
 const wxUint64 kPathEndBytes =
@@ -30,9 +34,6 @@ const wxUint64 kValuesBytes = 3 * (2 + 8);
 const wxUint64 kRecordBytes =
     (9 + 5 * 10 + 2 * 40 + 2 * 11 + 2 * 10) + wxUint64(11) * 8 * AudioParser::kMaxRecordBlocks;
 const int kTemporaryTries = 100;
-// The stream goes value by value; zlib takes and gives it in pieces of this,
-// small enough that reading ahead of a refused record costs little.
-const size_t kPieceBytes = 16 * 1024;
 
 // Creates a new, empty file beside `path`; empty when none could be made.
 wxString CreateTemporary(const wxString& path, wxFile& file) {
