@@ -3,6 +3,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/stream.h>
 #include <wx/utils.h>
 #include <wx/wfstream.h>
 #include <wx/zstream.h>
@@ -11,12 +12,17 @@
 
 #include "AnalysisLimits.h"
 #include "BoundedInputStream.h"
+#include "GatheringOutputStream.h"
 #include "wxSerialize.h"
 
 const wxString ProjectFile::kHeader = "KIV Data File";
 const wxString ProjectFile::kMarker = "x23YktRF_@@@_123456789";
 
 namespace {
+
+// The stream goes value by value; zlib takes and gives it in pieces of this,
+// small enough that reading ahead of a refused record costs little.
+const size_t kPieceBytes = 16 * 1024;
 
 // What the header, the marker and the longest path take; then the three
 // ints of the widest size.
@@ -79,11 +85,13 @@ bool IsConsistent(const ProjectFile::Values& values, const AudioParser& parser) 
 }
 
 // Nothing follows the record, and the zlib or gzip checksum behind it holds:
-// a damaged byte inside the values shows only there.
-bool EndsAfterRecord(wxInputStream& zlib) {
+// a damaged byte inside the values shows only there. Asked of the buffer
+// first (what it read ahead), then of the zlib stream, which the bound may
+// have stopped short of its end.
+bool EndsAfterRecord(wxInputStream& in) {
     char extra;
-    zlib.Read(&extra, 1);
-    return zlib.LastRead() == 0 && zlib.GetLastError() == wxSTREAM_EOF;
+    in.Read(&extra, 1);
+    return in.LastRead() == 0 && in.GetLastError() == wxSTREAM_EOF;
 }
 
 }  // namespace
@@ -117,9 +125,10 @@ bool ProjectFile::Save(const wxString& path, const Values& values, AudioParser& 
 
 bool ProjectFile::Write(wxOutputStream& out, const Values& values, AudioParser& parser) {
     wxZlibOutputStream zlib(out, wxZ_DEFAULT_COMPRESSION, wxZLIB_ZLIB);
+    GatheringOutputStream gathering(zlib, kPieceBytes);
     bool complete;
     {
-        wxSerialize stream(zlib, kVersion, kHeader);
+        wxSerialize stream(gathering, kVersion, kHeader);
         stream.WriteString(kMarker);
         stream.WriteString(values.audioPath);
         stream.WriteInt(values.blockMs);
@@ -128,6 +137,7 @@ bool ProjectFile::Write(wxOutputStream& out, const Values& values, AudioParser& 
         parser.Serialize(stream);
         complete = stream.IsOk();
     }
+    complete = gathering.Flush() && complete;
     return zlib.Close() && complete && out.IsOk();
 }
 
@@ -147,7 +157,8 @@ ProjectFile::LoadStatus ProjectFile::Read(wxInputStream& compressed) {
     wxLogNull quiet;
     wxZlibInputStream zlib(compressed, wxZLIB_AUTO);
     BoundedInputStream bounded(zlib, kPathEndBytes);
-    wxSerialize stream(bounded, kVersion, kHeader);
+    wxBufferedInputStream buffered(bounded, kPieceBytes);
+    wxSerialize stream(buffered, kVersion, kHeader);
     if (!stream.IsOk()) {
         return kNotProject;
     }
@@ -168,7 +179,8 @@ ProjectFile::LoadStatus ProjectFile::Read(wxInputStream& compressed) {
     bounded.Allow(kRecordBytes);
     AudioParser fresh;
     fresh.Serialize(stream);
-    if (!stream.IsOk() || !fresh.analysed || !IsConsistent(read, fresh) || !EndsAfterRecord(zlib)) {
+    if (!stream.IsOk() || !fresh.analysed || !IsConsistent(read, fresh) ||
+        !EndsAfterRecord(buffered) || !EndsAfterRecord(zlib)) {
         return kDamaged;
     }
     values = read;

@@ -94,7 +94,13 @@ bool QuvStore::Load(const wxString& path) {
         return false;
     }
     wxFileInputStream in(file);
-    return in.IsOk() && Load(in);
+    const bool loaded = in.IsOk() && Load(in);
+    if (!loaded) {
+        unreadableFile = FullPath(file);
+    } else if (FullPath(file) == unreadableFile) {
+        unreadableFile.clear();
+    }
+    return loaded;
 }
 
 bool QuvStore::Load(wxInputStream& in) {
@@ -110,8 +116,22 @@ bool QuvStore::Load(wxInputStream& in) {
     return true;
 }
 
-bool QuvStore::Save(const wxString& path) const {
-    return SettingsFile::Write(document, path.empty() ? GetDefaultPath() : path, compressed);
+bool QuvStore::Save(const wxString& path) {
+    const wxString file = FullPath(path.empty() ? GetDefaultPath() : path);
+    const bool keepOld = file == unreadableFile && wxFileExists(file);
+    if (!SettingsFile::Write(document, file, compressed, keepOld)) {
+        return false;
+    }
+    if (file == unreadableFile) {
+        unreadableFile.clear();
+    }
+    return true;
+}
+
+wxString QuvStore::FullPath(const wxString& path) {
+    wxFileName name(path);
+    name.MakeAbsolute();
+    return name.GetFullPath();
 }
 
 wxString QuvStore::MakeSectionPath(const wxString& section) {

@@ -63,14 +63,17 @@ class QuvStore : public wxObject {
     wxString GetDefaultPath() const;
     // Replaces the document with the file's (an empty path means the default
     // one). False, with the document unchanged, when the file is missing,
-    // unreadable, not XML, or beyond the size and nesting bounds.
+    // unreadable, not XML, or beyond the size and nesting bounds; such a file
+    // that exists is kept by the first Save over it.
     bool Load(const wxString& path = wxString());
     // The same from a stream (the update information): plain XML unless
     // `compressed` is set.
     bool Load(wxInputStream& in);
     // Writes the whole document, replacing the file only once the new one is
     // complete. False when nothing was written; the old file is then intact.
-    bool Save(const wxString& path = wxString()) const;
+    // A file that did not load is moved aside first, to its name followed by
+    // ".unreadable", so a hand-edited file with one typo is not lost.
+    bool Save(const wxString& path = wxString());
 
     static wxString MakeSectionPath(const wxString& section);
     static wxString MakeKeyName(const wxString& key);
@@ -171,6 +174,7 @@ class QuvStore : public wxObject {
 
   private:
     static wxString RootName(const wxString& name);
+    static wxString FullPath(const wxString& path);
     bool CanCreateBelow(const wxXmlNode* element, const wxArrayString& tokens, size_t from) const;
     static int Depth(const wxXmlNode* element);
     // Detaches and frees a leaf; its parent goes too when left empty (never
@@ -185,4 +189,7 @@ class QuvStore : public wxObject {
     T& ReadNumber(const wxString& section, const wxString& key, T& value, bool create,
                   bool (*parse)(const wxString&, T&),
                   void (QuvStore::*write)(const wxString&, const wxString&, T));
+
+    // The file that exists but did not load, until a save has set it aside.
+    wxString unreadableFile;
 };

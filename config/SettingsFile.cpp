@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+const char SettingsFile::unreadableSuffix[] = ".unreadable";
+
 bool SettingsFile::ReadText(wxInputStream& in, bool compressed, wxMemoryBuffer& text) {
     wxLogNull quiet;
     if (!compressed) {
@@ -64,9 +66,9 @@ bool SettingsFile::WithinLimits(const char* text, size_t size) {
             if (pieces > maxTextPieces) {
                 return false;
             }
-        } else if (std::strncmp(text + i, "<!--", std::min<size_t>(4, size - i)) == 0) {
+        } else if (StartsAt(text, size, i, "<!--")) {
             i = SkipPast(text, size, i + 4, "-->");
-        } else if (std::strncmp(text + i, "<![CDATA[", std::min<size_t>(9, size - i)) == 0) {
+        } else if (StartsAt(text, size, i, "<![CDATA[")) {
             const size_t from = i + 9;
             i = SkipPast(text, size, from, "]]>");
             if (std::count(text + from, text + i, '\n') + std::count(text + from, text + i, '\r') >
@@ -98,6 +100,13 @@ bool SettingsFile::WithinLimits(const char* text, size_t size) {
         }
     }
     return true;
+}
+
+// Only a whole token counts: a text that ends inside one is left to the
+// rules below, which refuse it.
+bool SettingsFile::StartsAt(const char* text, size_t size, size_t at, const char* token) {
+    const size_t length = std::strlen(token);
+    return size - at >= length && std::memcmp(text + at, token, length) == 0;
 }
 
 size_t SettingsFile::SkipPast(const char* text, size_t size, size_t from, const char* marker) {
@@ -153,7 +162,8 @@ size_t SettingsFile::SkipTag(const char* text, size_t size, size_t from, bool& e
     return size;
 }
 
-bool SettingsFile::Write(const wxXmlDocument& document, const wxString& path, bool compressed) {
+bool SettingsFile::Write(const wxXmlDocument& document, const wxString& path, bool compressed,
+                         bool keepOld) {
     wxLogNull quiet;
     wxMemoryOutputStream out;
     if (!document.Save(out, 2)) {
@@ -174,6 +184,8 @@ bool SettingsFile::Write(const wxXmlDocument& document, const wxString& path, bo
     target.MakeAbsolute();
     wxString temporary;
     if (!WriteTemporary(text, target.GetFullPath(), compressed, temporary) ||
+        (keepOld &&
+         !wxRenameFile(target.GetFullPath(), target.GetFullPath() + unreadableSuffix, true)) ||
         !wxRenameFile(temporary, target.GetFullPath(), true)) {
         if (!temporary.empty()) {
             wxRemoveFile(temporary);

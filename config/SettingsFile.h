@@ -17,6 +17,7 @@ class SettingsFile {
     static constexpr int maxAttributes = 64;
     // Line ends and references in one text (the store writes no text).
     static constexpr int maxTextPieces = 1024;
+    static const char unreadableSuffix[];
 
     // Reads the whole text, unwrapping zlib or gzip when compressed; false on
     // a read or decompression error and when the text exceeds maxTextBytes.
@@ -27,8 +28,11 @@ class SettingsFile {
     static bool Parse(const wxMemoryBuffer& text, wxXmlDocument& document);
     // Writes the document (indentation 2) to a temporary file beside the path
     // and renames it over the path; false, with the old file untouched, when
-    // anything fails or the written text would not load again.
-    static bool Write(const wxXmlDocument& document, const wxString& path, bool compressed);
+    // anything fails or the written text would not load again. With
+    // `keepOld` the old file is first moved aside to the path followed by
+    // unreadableSuffix, replacing what was there.
+    static bool Write(const wxXmlDocument& document, const wxString& path, bool compressed,
+                      bool keepOld = false);
     // Whether the name can stand as an element name that the parser reads.
     static bool IsElementName(const wxString& name);
     // Whether an attribute value can hold the text: XML 1.0, which the
@@ -38,6 +42,7 @@ class SettingsFile {
   private:
     static bool ReadAll(wxInputStream& in, wxMemoryBuffer& text);
     static bool WithinLimits(const char* text, size_t size);
+    static bool StartsAt(const char* text, size_t size, size_t at, const char* token);
     static size_t SkipPast(const char* text, size_t size, size_t from, const char* marker);
     static size_t SkipText(const char* text, size_t size, size_t from, int& pieces);
     static size_t SkipTag(const char* text, size_t size, size_t from, bool& empty, int& attributes);

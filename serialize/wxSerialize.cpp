@@ -46,6 +46,16 @@ bool IsLowSurrogate(wxUint32 unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// Code units of the text in UTF-16, as ToUtf16 gives them.
+size_t Utf16Length(const wxString& text) {
+    size_t units = 0;
+    for (wxUniChar c : text) {
+        const wxUint32 code = c.GetValue();
+        units += code >= 0x10000 && code <= 0x10FFFF ? 2 : 1;
+    }
+    return units;
+}
+
 std::vector<wxUint16> ToUtf16(const wxString& text) {
     std::vector<wxUint16> units;
     units.reserve(text.length());
@@ -220,7 +230,7 @@ wxSerialize::wxSerialize(wxInputStream& stream, wxUint32 expectedVersion,
     ok = true;
     errorCode = 0;
     const std::vector<wxUint16> expected = ToUtf16(expectedHeader);
-    const wxUint32 length = LoadUint32();
+    const wxUint32 length = LoadHeaderNumber();
     // A header of another length is refused before its text is read.
     if (!IsOk() || (!expectedHeader.empty() && length != expected.size())) {
         LatchError(-2);
@@ -232,7 +242,7 @@ wxSerialize::wxSerialize(wxInputStream& stream, wxUint32 expectedVersion,
         return;
     }
     header = expectedHeader;
-    const wxUint32 foundVersion = LoadUint32();
+    const wxUint32 foundVersion = LoadHeaderNumber();
     if (!IsOk() || (expectedVersion != 0 && foundVersion > expectedVersion)) {
         LatchError(-2);
         return;
@@ -381,86 +391,102 @@ wxSerialize& wxSerialize::operator>>(UintPair& value) {
 
 // ---- tagged writers
 
+// A record of fixed size goes out in one write: tag and payload.
+
 bool wxSerialize::WriteUint8(wxUint8 value) {
-    SaveChar('c');
-    SaveUint8(value);
+    const wxUint8 bytes[2] = {'c', value};
+    Put(bytes, sizeof bytes);
     return IsOk();
 }
 
 bool wxSerialize::WriteUint16(wxUint16 value) {
-    SaveChar('w');
-    SaveUint16(value);
+    wxUint8 bytes[3] = {'w'};
+    PutBigEndian(bytes + 1, value, 2);
+    Put(bytes, sizeof bytes);
     return IsOk();
 }
 
 bool wxSerialize::WriteUint32(wxUint32 value) {
-    SaveChar('l');
-    SaveUint32(value);
+    wxUint8 bytes[5] = {'l'};
+    PutBigEndian(bytes + 1, value, 4);
+    Put(bytes, sizeof bytes);
     return IsOk();
 }
 
 bool wxSerialize::WriteUint64(wxUint64 value) {
-    SaveChar('q');
-    SaveUint64(value);
+    wxUint8 bytes[9] = {'q'};
+    PutBigEndian(bytes + 1, value, 8);
+    Put(bytes, sizeof bytes);
     return IsOk();
 }
 
 bool wxSerialize::WriteInt(int value) {
-    SaveChar('i');
-    SaveUint8(4);
-    SaveUint32(static_cast<wxUint32>(value));
+    wxUint8 bytes[6] = {'i', 4};
+    PutBigEndian(bytes + 2, static_cast<wxUint32>(value), 4);
+    Put(bytes, sizeof bytes);
     return IsOk();
 }
 
 bool wxSerialize::WriteIntInt(int first, int second) {
-    SaveChar('I');
-    SaveUint8(4);
-    SaveUint32(static_cast<wxUint32>(first));
-    SaveUint32(static_cast<wxUint32>(second));
+    wxUint8 bytes[10] = {'I', 4};
+    PutBigEndian(bytes + 2, static_cast<wxUint32>(first), 4);
+    PutBigEndian(bytes + 6, static_cast<wxUint32>(second), 4);
+    Put(bytes, sizeof bytes);
     return IsOk();
 }
 
 bool wxSerialize::WriteString(const wxString& value) {
-    SaveChar('s');
-    SaveString(value);
+    if (FitsLength(Utf16Length(value))) {
+        SaveChar('s');
+        SaveString(value);
+    }
     return IsOk();
 }
 
+// The whole list is measured first, so a list that cannot be written leaves
+// nothing of itself behind.
 bool wxSerialize::WriteArrayString(const wxArrayString& value) {
-    SaveChar('a');
-    SaveUint32(static_cast<wxUint32>(value.GetCount()));
-    for (const wxString& text : value) {
-        SaveString(text);
+    bool fits = FitsLength(value.GetCount());
+    for (size_t i = 0; i < value.GetCount() && fits; ++i) {
+        fits = FitsLength(Utf16Length(value[i]));
+    }
+    if (fits) {
+        SaveChar('a');
+        SaveUint32(static_cast<wxUint32>(value.GetCount()));
+        for (const wxString& text : value) {
+            SaveString(text);
+        }
     }
     return IsOk();
 }
 
 bool wxSerialize::WriteBool(bool value) {
-    SaveChar('b');
-    SaveUint8(value ? 1 : 0);
+    const wxUint8 bytes[2] = {'b', static_cast<wxUint8>(value ? 1 : 0)};
+    Put(bytes, sizeof bytes);
     return IsOk();
 }
 
 bool wxSerialize::WriteDouble(double value) {
-    wxUint8 bytes[10];
-    EncodeExtended(value, bytes);
-    SaveChar('d');
+    wxUint8 bytes[11] = {'d'};
+    EncodeExtended(value, bytes + 1);
     Put(bytes, sizeof bytes);
     return IsOk();
 }
 
 bool wxSerialize::WriteDateTime(const wxDateTime& value) {
-    wxUint8 bytes[9];
-    EncodeDate(value, bytes);
-    SaveChar('t');
+    wxUint8 bytes[10] = {'t'};
+    EncodeDate(value, bytes + 1);
     Put(bytes, sizeof bytes);
     return IsOk();
 }
 
 bool wxSerialize::WriteRecord(const wxMemoryBuffer& value) {
-    SaveChar('r');
-    SaveUint32(static_cast<wxUint32>(value.GetDataLen()));
-    Put(value.GetData(), value.GetDataLen());
+    if (FitsLength(value.GetDataLen())) {
+        wxUint8 bytes[5] = {'r'};
+        PutBigEndian(bytes + 1, value.GetDataLen(), 4);
+        Put(bytes, sizeof bytes);
+        Put(value.GetData(), value.GetDataLen());
+    }
     return IsOk();
 }
 
@@ -593,10 +619,13 @@ void wxSerialize::SaveUint64(wxUint64 value) {
 
 void wxSerialize::SaveString(const wxString& value) {
     const std::vector<wxUint16> units = ToUtf16(value);
-    SaveUint32(static_cast<wxUint32>(units.size()));
-    std::vector<wxUint8> bytes(2 * units.size());
+    if (!FitsLength(units.size())) {
+        return;
+    }
+    std::vector<wxUint8> bytes(4 + 2 * units.size());
+    PutBigEndian(bytes.data(), units.size(), 4);
     for (size_t i = 0; i < units.size(); ++i) {
-        PutBigEndian(&bytes[2 * i], units[i], 2);
+        PutBigEndian(&bytes[4 + 2 * i], units[i], 2);
     }
     Put(bytes.data(), bytes.size());
 }
@@ -877,6 +906,24 @@ bool wxSerialize::CanStore() {
     return ok && errorCode == 0;
 }
 
+bool wxSerialize::FitsLength(wxUint64 length) {
+    if (length <= maxLength) {
+        return true;
+    }
+    LatchError(-2);
+    return false;
+}
+
+// A header cut short inside one of its numbers is a missing header, not the
+// end of input that a later read meets.
+wxUint32 wxSerialize::LoadHeaderNumber() {
+    const wxUint32 value = LoadUint32();
+    if (errorCode == -1) {
+        errorCode = -2;
+    }
+    return value;
+}
+
 bool wxSerialize::CanLoad() {
     if (writeMode) {
         LatchError(-2);
@@ -899,8 +946,8 @@ void wxSerialize::Put(const void* data, size_t size) {
 }
 
 bool wxSerialize::Get(void* data, size_t size) {
-    std::memset(data, 0, size);
     if (!CanLoad()) {
+        std::memset(data, 0, size);
         return false;
     }
     input->Read(data, size);
@@ -914,11 +961,8 @@ bool wxSerialize::Get(void* data, size_t size) {
 }
 
 bool wxSerialize::ReadTag(wxUint8 expected) {
-    if (markerPending || !CanLoad()) {
-        return false;
-    }
-    const wxUint8 tag = LoadUint8();
-    if (!IsOk()) {
+    wxUint8 tag = 0;
+    if (markerPending || !Get(&tag, 1) || !IsOk()) {
         return false;
     }
     if (tag == kBeginObject || tag == kEndObject) {

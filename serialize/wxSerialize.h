@@ -137,10 +137,19 @@ class wxSerialize {
     bool markerPending;
     wxUint8 pendingMarker;
 
+  protected:
+    // Longest text, list or raw record that a length field can state: a
+    // longer one is refused before anything of it is written. Lowered by
+    // tests, which cannot build gigabytes of data.
+    wxUint64 maxLength = 0xFFFFFFFF;
+
   private:
     void LatchError(int code);
     bool CanStore();
     bool CanLoad();
+    // Latches -2 when a length does not fit its field.
+    bool FitsLength(wxUint64 length);
+    wxUint32 LoadHeaderNumber();
     void Put(const void* data, size_t size);
     bool Get(void* data, size_t size);
     bool ReadTag(wxUint8 expected);

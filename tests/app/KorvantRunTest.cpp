@@ -163,6 +163,12 @@ TEST_F(KorvantRun, StartsWithAProjectArgumentAndABrokenSettingsFile) {
         garbage.Write("not a settings file at all");
     }
     EXPECT_EQ(StartAndClose({home + "/missing project.kiv", "--ignored"}), -1);
+    // The broken file is kept beside the new one.
+    wxFile kept(path + ".unreadable");
+    wxString text;
+    ASSERT_TRUE(kept.IsOpened());
+    ASSERT_TRUE(kept.ReadAll(&text));
+    EXPECT_EQ(text, "not a settings file at all");
     QuvConfig settings(wxEmptyString);
     settings.compressed = true;
     ASSERT_TRUE(settings.Load(path));

@@ -307,6 +307,75 @@ TEST(SettingsFile, FailedSaveLeavesTheOldFile) {
     }
 }
 
+struct UnreadableCase {
+    const char* name;
+    std::string bytes;
+};
+
+TEST(SettingsFile, AFileThatDidNotLoadIsMovedAsideByTheFirstSave) {
+    const std::string typo = std::string(kExpectedText).replace(100, 1, "<");
+    const UnreadableCase cases[] = {
+        {"one typo", Compress(typo, wxZLIB_ZLIB)},
+        {"beyond the limits", Compress(Repeat("<a>", 100), wxZLIB_ZLIB)},
+        {"not compressed", kExpectedText},
+        {"garbage", "not a settings file at all"},
+    };
+    for (const UnreadableCase& c : cases) {
+        TempHome home;
+        QuvStore store;
+        store.compressed = true;
+        store.SetAppPath("/opt/korvant/bin/korvant");
+        const wxString path = store.GetDefaultPath();
+        const wxString aside = path + ".unreadable";
+        WriteBytes(aside, "an older unreadable file");
+        WriteBytes(path, c.bytes);
+        EXPECT_FALSE(store.Load()) << c.name;
+        FillExample(store);
+        ASSERT_TRUE(store.Save()) << c.name;
+        EXPECT_EQ(ReadBytes(aside), c.bytes) << c.name;
+        EXPECT_EQ(Decompress(ReadBytes(path)), kExpectedText) << c.name;
+        // Only the first save moves a file aside: the next one replaces the
+        // file it wrote itself.
+        store.WriteInt("Internal", "dB Range", 3);
+        ASSERT_TRUE(store.Save()) << c.name;
+        EXPECT_EQ(ReadBytes(aside), c.bytes) << c.name;
+        EXPECT_EQ(FilesIn(wxPathOnly(path)).size(), 2u) << c.name;
+    }
+}
+
+TEST(SettingsFile, NothingIsMovedAsideWithoutAFileThatFailed) {
+    TempHome home;
+    const wxString path = home.File("s.quvc");
+    const wxString other = home.File("other.quvc");
+    QuvStore store;
+    store.compressed = true;
+    FillExample(store);
+    // No file at all, then a file that loads.
+    EXPECT_FALSE(store.Load(path));
+    ASSERT_TRUE(store.Save(path));
+    ASSERT_TRUE(store.Load(path));
+    ASSERT_TRUE(store.Save(path));
+    EXPECT_FALSE(wxFileExists(path + ".unreadable"));
+    // A file that failed is kept when saving elsewhere, and a failed save
+    // moves nothing.
+    WriteBytes(other, "broken");
+    EXPECT_FALSE(store.Load(other));
+    ASSERT_TRUE(store.Save(path));
+    EXPECT_FALSE(wxFileExists(path + ".unreadable"));
+    QuvStore big;
+    big.compressed = true;
+    EXPECT_FALSE(big.Load(other));
+    big.WriteString("S", "k", wxString('x', SettingsFile::maxTextBytes + 1));
+    EXPECT_FALSE(big.Save(other));
+    EXPECT_EQ(ReadBytes(other), "broken");
+    EXPECT_FALSE(wxFileExists(other + ".unreadable"));
+    // Loaded again after it was mended, the file is an ordinary one.
+    WriteBytes(other, Compress(kExpectedText, wxZLIB_ZLIB));
+    ASSERT_TRUE(big.Load(other));
+    ASSERT_TRUE(big.Save(other));
+    EXPECT_FALSE(wxFileExists(other + ".unreadable"));
+}
+
 struct HostileCase {
     const char* name;
     std::string bytes;
@@ -363,6 +432,22 @@ TEST(SettingsFile, BrokenAndHostileFilesLoadAsNoSettings) {
         int marker = 0;
         EXPECT_EQ(store.ReadInt("Internal", "marker", marker), 7) << c.name;
         EXPECT_EQ(store.document.GetRoot()->GetName(), "QUV-configuration") << c.name;
+    }
+}
+
+TEST(SettingsFile, TextEndingInsideMarkupLoadsAsNoSettings) {
+    TempHome home;
+    const wxString path = home.File("e.quvc");
+    for (const std::string opener : {"<![CDATA[", "<!--", "<?", "</", "<k a='"}) {
+        for (size_t length = 1; length <= opener.size(); ++length) {
+            const std::string text = "<a>" + opener.substr(0, length);
+            for (const bool compressed : {false, true}) {
+                WriteBytes(path, compressed ? Compress(text, wxZLIB_ZLIB) : text);
+                QuvStore store;
+                store.compressed = compressed;
+                EXPECT_FALSE(store.Load(path)) << text << (compressed ? " compressed" : "");
+            }
+        }
     }
 }
 

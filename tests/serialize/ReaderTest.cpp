@@ -70,6 +70,22 @@ TEST(ReaderTest, TruncatedHeaderFails) {
     }
 }
 
+// Cut in its length field or its version the header is missing (-2); cut
+// in its text the reader meets the end of input (-1) as everywhere else.
+TEST(ReaderTest, HeaderCutInItsNumbersIsMissing) {
+    const Bytes full = WithHeader("KIV Data File", 1000);
+    ASSERT_EQ(full.size(), 34u);
+    for (size_t size = 0; size < full.size(); ++size) {
+        const int expected = size < 4 || size >= 30 ? -2 : -1;
+        for (const bool anyHeader : {false, true}) {
+            wxMemoryInputStream in(full.data(), size);
+            wxSerialize stream(in, anyHeader ? 0 : 1000, anyHeader ? "" : "KIV Data File");
+            EXPECT_EQ(stream.errorCode, expected) << size << (anyHeader ? " any header" : "");
+            EXPECT_FALSE(stream.IsOk()) << size;
+        }
+    }
+}
+
 TEST(ReaderTest, InputNotInOrderFails) {
     wxMemoryInputStream in("", 0);
     in.GetC();

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
+#include <string>
 
 #include "StreamBytes.h"
 
@@ -216,6 +218,84 @@ TEST(WriterTest, ResetStateLeavesTheObjectUnopened) {
     EXPECT_EQ(stream.level, 0);
     EXPECT_FALSE(stream.WriteInt(1));
     EXPECT_EQ(out.GetSize(), size);
+}
+
+// A writer whose length fields hold at most `limit`: its records beyond it
+// stand for those beyond 4 GiB, which no test can build.
+class ShortFieldWriter : public wxSerialize {
+  public:
+    ShortFieldWriter(wxOutputStream& out, wxUint64 limit)
+        : wxSerialize(out, 1, ""), defaultLimit(maxLength) {
+        maxLength = limit;
+    }
+
+    const wxUint64 defaultLimit;
+};
+
+wxArrayString Texts(std::initializer_list<const wchar_t*> items) {
+    wxArrayString texts;
+    for (const wchar_t* item : items) {
+        texts.Add(item);
+    }
+    return texts;
+}
+
+wxMemoryBuffer Raw(size_t size) {
+    wxMemoryBuffer data;
+    data.AppendData(std::string(size, 'x').data(), size);
+    return data;
+}
+
+struct LengthCase {
+    const char* name;
+    std::function<void(wxSerialize&)> write;
+    bool fits;  // within a length field of 2
+};
+
+TEST(WriterTest, OverlongRecordsAreRefusedBeforeTheirFirstByte) {
+    const LengthCase cases[] = {
+        {"text", [](wxSerialize& s) { s.WriteString("abc"); }, false},
+        {"text operator", [](wxSerialize& s) { s << wxString("abc"); }, false},
+        {"C text", [](wxSerialize& s) { s << L"abc"; }, false},
+        {"surrogate pair counts two units", [](wxSerialize& s) { s << wxString(L"a\U0001F600"); },
+         false},
+        {"untagged text", [](wxSerialize& s) { s.SaveString("abc"); }, false},
+        {"list count",
+         [](wxSerialize& s) {
+             s << Texts({L"a", L"b", L"c"});
+         },
+         false},
+        {"list item",
+         [](wxSerialize& s) {
+             s.WriteArrayString(Texts({L"a", L"abc"}));
+         },
+         false},
+        {"raw", [](wxSerialize& s) { s.WriteRecord(Raw(3)); }, false},
+        {"text at the limit", [](wxSerialize& s) { s.WriteString(L"\U0001F600"); }, true},
+        {"list at the limit",
+         [](wxSerialize& s) {
+             s << Texts({L"ab", L"cd"});
+         },
+         true},
+        {"raw at the limit", [](wxSerialize& s) { s.WriteRecord(Raw(2)); }, true},
+    };
+    for (const LengthCase& c : cases) {
+        wxMemoryOutputStream out;
+        ShortFieldWriter stream(out, 2);
+        ASSERT_TRUE(stream.WriteInt(1));
+        const size_t before = out.GetSize();
+        c.write(stream);
+        EXPECT_EQ(stream.IsOk(), c.fits) << c.name;
+        EXPECT_EQ(stream.errorCode, c.fits ? 0 : -2) << c.name;
+        EXPECT_EQ(out.GetSize() > before, c.fits) << c.name;
+        if (!c.fits) {
+            EXPECT_FALSE(stream.WriteInt(2)) << c.name;
+            EXPECT_EQ(out.GetSize(), before) << c.name;
+        }
+    }
+    // The real field: 32 bits.
+    wxMemoryOutputStream out;
+    EXPECT_EQ(ShortFieldWriter(out, 2).defaultLimit, 0xFFFFFFFFu);
 }
 
 TEST(WriterTest, LibVersion) {
