@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+#include <gtk/gtk.h>
+
 #include "CryptField.h"
 #include "HttpGet.h"
 #include "UpdateAddress.h"
@@ -46,6 +48,15 @@ wxEND_EVENT_TABLE()
     const int kBorder = 5;
     // One gauge step per 4096 bytes.
     const std::uint32_t kStepBytes = 4096;
+
+    // GTK takes all input from the windows of a group while one of them runs
+    // modally, as the main window does for the whole run: the download window
+    // gets a group of its own, so its Cancel button can be pressed.
+    void LeaveModalGroup(wxWindow * window) {
+        GtkWindowGroup* group = gtk_window_group_new();
+        gtk_window_group_add_window(group, GTK_WINDOW(window->GetHandle()));
+        g_object_unref(group);
+    }
 
 }  // namespace
 
@@ -88,6 +99,7 @@ bool UpdaterDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption
     HttpGet::GlobalInit();
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS | wxWS_EX_VALIDATE_RECURSIVELY);
     wxFrame::Create(parent, id, caption, pos, size, style, "frame");
+    LeaveModalGroup(this);
     CreateControls();
     if (GetSizer()) {
         GetSizer()->SetSizeHints(this);
@@ -201,6 +213,10 @@ bool UpdaterDlg::FetchUpdateInfo(const wxString& name) {
 }
 
 void UpdaterDlg::StartDownload(wxInitDialogEvent&) {
+    // Cancelled before it began.
+    if (closing) {
+        return;
+    }
     TransferDataToWindow();
     if (!FetchUpdateInfo(infoFileName)) {
         wxMessageBox("Could not connect to server", "Error", wxOK | wxCENTRE, this);

@@ -19,6 +19,7 @@ import os
 import ssl
 import sys
 import time
+import urllib.parse
 
 ROOT = sys.argv[1]
 
@@ -60,7 +61,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def body(self, route):
         if "body" in route:
             return route["body"].encode()
-        name = route.get("file", self.path.lstrip("/"))
+        name = route.get("file", urllib.parse.unquote(self.path).lstrip("/"))
         path = os.path.realpath(os.path.join(ROOT, name))
         if not path.startswith(os.path.realpath(ROOT) + os.sep) or not os.path.isfile(path):
             return None
