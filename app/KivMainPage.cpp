@@ -143,7 +143,7 @@ KivMainPage::KivMainPage(wxWindow* parent, wxWindowID id, const wxString& captio
 KivMainPage::~KivMainPage() {
     // A check still running gets a moment to give up; past it the program
     // is ending and the checker is left to its thread.
-    const int shutdownWaitMs = 3000;
+    const int shutdownWaitMs = 5000;
     if (updateChecker && updateChecker->StopAndWait(shutdownWaitMs)) {
         delete updateChecker;
     }

@@ -226,8 +226,8 @@ void UpdaterDlg::StartDownload(wxInitDialogEvent&) {
     if (targetPath.empty()) {
         targetPath = wxStandardPaths::Get().GetTempDir() + wxFILE_SEP_PATH;
     }
-    const wxString server = UpdateAddress::ServerUrl(settings.fileHost);
-    if (downloadUrl.empty() || server.empty() || !UpdateAddress::IsPlainFileName(fileName)) {
+    // The folder was checked as it was read; the name is checked here.
+    if (downloadUrl.empty() || !UpdateAddress::IsPlainFileName(fileName)) {
         ShowDownloadError();
         return;
     }

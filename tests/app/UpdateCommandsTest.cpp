@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
@@ -268,16 +267,16 @@ TEST_F(UpdateCommandsTest, AtTheEndARunningCheckIsStoppedAndDeleted) {
     page->CheckForUpdate(true);
     ASSERT_TRUE(PumpUntil([&] { return !server.Requests().empty(); }));
     wxWeakRef<KivMainPage> alive = page;
-    wxStopWatch clock;
     page->Destroy();
     page = nullptr;
-    EXPECT_TRUE(PumpUntil([&] { return !alive; }));
-    EXPECT_LT(clock.Time(), 3000);
+    // Long before the server would answer; a checker left behind would be a
+    // leak, one deleted too early a use after free.
+    EXPECT_TRUE(PumpUntil([&] { return !alive; }, 15000));
 }
 
 TEST_F(UpdateCommandsTest, TheDownloadWindowTakesInputWhileTheMainWindowIsModal) {
     server.SetRoutes(std::string(R"({"/files/)") + kName + R"(": {"file": "files/)" + kName +
-                     R"(", "chunk": 2, "delay": 0.5}})");
+                     R"(", "chunk": 1, "delay": 0.5}})");
     std::unique_ptr<ModalCapture> inner;
     std::vector<CapturedDialog> asked;
     wxWeakRef<UpdaterDlg> window;

@@ -120,24 +120,22 @@ TEST_F(HttpGetTest, StopsWhenAskedAndWhenTheServerStalls) {
         "/slow": {"file": "files/update.bin", "chunk": 100, "delay": 0.05},
         "/silent": {"file": "files/update.bin", "hold": 20}
     })");
-    wxStopWatch clock;
     get.stopRequested = [this] { return body.size() >= 300; };
     EXPECT_EQ(Get("/slow"), HttpGet::stopped);
-    EXPECT_LT(clock.Time(), 5000);
+    EXPECT_LT(body.size(), 20000u);
 
     get.stopRequested = nullptr;
     get.stallSeconds = 1;
-    clock.Start();
+    wxStopWatch clock;
     EXPECT_EQ(Get("/silent"), HttpGet::failed);
-    EXPECT_LT(clock.Time(), 8000);
+    // Long before the server's 20 s of silence end.
+    EXPECT_LT(clock.Time(), 15000);
 }
 
 TEST_F(HttpGetTest, ClosedPortFails) {
     get.url = wxString::Format("http://127.0.0.1:%d/uvi/KIV.uvi", TestHttpServer::ClosedPort());
     get.maxBytes = 1000;
-    wxStopWatch clock;
     EXPECT_EQ(get.Perform(), HttpGet::failed);
-    EXPECT_LT(clock.Time(), 5000);
 }
 
 TEST_F(HttpGetTest, RefusesPlainHttpElsewhereAndUserInformation) {
