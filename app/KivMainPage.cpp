@@ -1319,7 +1319,8 @@ void KivMainPage::OnPrintPreview(wxCommandEvent&) {}
 
 namespace {
 
-// The running version as the update information writes it: 1.3.197.
+// The running version as the update information writes it: the version,
+// a dot and the build number.
 wxString RunningVersion() {
     return wxString::Format("%s.%d", kKorvantVersion, kKorvantBuild);
 }

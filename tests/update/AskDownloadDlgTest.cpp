@@ -12,7 +12,7 @@ AskDownloadDlg* Ask(const wxString& info) {
     auto* ask =
         new AskDownloadDlg(nullptr, 10033, "Online Update", wxDefaultPosition, wxSize(450, 300),
                            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    ask->message = "New version available!\nCurrent: 1.3.197 <-> New: 1.3.200 \n\nDownload?";
+    ask->message = "New version available!\nCurrent: 5.2.40 <-> New: 5.3.0 \n\nDownload?";
     ask->info = info;
     ask->InitDialog();
     return ask;

@@ -14,7 +14,8 @@
 
 namespace {
 
-const char* const kCurrent = "1.3.197";
+// Any running version will do; the checker is told it.
+const char* const kCurrent = "5.2.40";
 
 struct Outcome {
     bool eventSeen = false;
@@ -55,13 +56,13 @@ TEST(UpdateChecker, VersionRule) {
         const char* offered;
         bool newer;
     } cases[] = {
-        {"1.3.197", false},  {"1.3.198", true},
-        {"1.3.196", false},  {"1.4.0", true},
-        {"2.0", true},       {"1.2.999", false},
-        {"1.3.197.1", true}, {"1.3", true},
-        {"01.3.197", true},  {"1.3.0197", true},
-        {"1.3.1970", true},  {"1.3.19x", false},
-        {"1.3.200a", true},  {"99999999999999999999.0", true},
+        {"5.2.40", false},  {"5.2.41", true},
+        {"5.2.39", false},  {"5.3.0", true},
+        {"6.0", true},      {"5.1.999", false},
+        {"5.2.40.1", true}, {"5.2", true},
+        {"05.2.40", true},  {"5.2.040", true},
+        {"5.2.400", true},  {"5.2.4x", false},
+        {"5.2.41a", true},  {"99999999999999999999.0", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UpdateChecker::IsNewer(c.offered, kCurrent), c.newer) << c.offered;
@@ -81,13 +82,13 @@ TEST(UpdateChecker, ReadsTheOfferedVersionAndItsDescription) {
         const char* newVersion;
         const char* infoText;
     } cases[] = {
-        {UpdateInfoDocument({{"Version", "1.3.198"}, {"Info", "Faster|Fixes"}}), "1.3.198",
+        {UpdateInfoDocument({{"Version", "5.2.41"}, {"Info", "Faster|Fixes"}}), "5.2.41",
          "Faster\nFixes"},
-        {UpdateInfoDocument({{"Version", "  1.3.198 "}, {"Info", "One line"}}), "1.3.198",
+        {UpdateInfoDocument({{"Version", "  5.2.41 "}, {"Info", "One line"}}), "5.2.41",
          "One line"},
-        {UpdateInfoDocument({{"Version", "1.4.0"}}), "1.4.0", ""},
-        {UpdateInfoDocument({{"Version", "1.3.197"}, {"Info", "x"}}), "", "x"},
-        {UpdateInfoDocument({{"Version", "1.3.196"}}), "", ""},
+        {UpdateInfoDocument({{"Version", "5.3.0"}}), "5.3.0", ""},
+        {UpdateInfoDocument({{"Version", "5.2.40"}, {"Info", "x"}}), "", "x"},
+        {UpdateInfoDocument({{"Version", "5.2.39"}}), "", ""},
         {UpdateInfoDocument({{"Info", "no version"}}), "", ""},
         {UpdateInfoDocument({{"Version", ""}}), "", ""},
         {"<QUV_Update_Info><Update_Data><Version val=\"2.0\"/>", "", ""},
@@ -126,23 +127,23 @@ TEST(UpdateChecker, UnreachableInformationIsAConnectionFailure) {
 TEST(UpdateChecker, OverHttpsWithTheTestCertificate) {
     TestHttpServer server(true);
     ASSERT_NE(server.Port(), 0);
-    server.WriteFile("uvi/KIV.uvi", UpdateInfoDocument({{"Version", "1.3.200"}}));
+    server.WriteFile("uvi/KIV.uvi", UpdateInfoDocument({{"Version", "5.3.0"}}));
     const wxString url = UpdateAddress::InfoUrl(server.HostSetting(), "KIV.uvi");
     ASSERT_TRUE(url.StartsWith("https://"));
-    EXPECT_EQ(Check(url, true, server.CertFile()).newVersion, "1.3.200");
+    EXPECT_EQ(Check(url, true, server.CertFile()).newVersion, "5.3.0");
     EXPECT_TRUE(Check(url, true).connectionFailed);
 }
 
 TEST(UpdateChecker, WithoutWindowKeepsItsResultAndPostsNothing) {
     TestHttpServer server;
     ASSERT_NE(server.Port(), 0);
-    server.WriteFile("uvi/KIV.uvi", UpdateInfoDocument({{"Version", "1.3.200"}}));
+    server.WriteFile("uvi/KIV.uvi", UpdateInfoDocument({{"Version", "5.3.0"}}));
     UpdateChecker checker;
     checker.url = UpdateAddress::InfoUrl(server.HostSetting(), "KIV.uvi");
     checker.currentVersion = kCurrent;
     ASSERT_TRUE(checker.Start());
     checker.GetThread()->Wait();
-    EXPECT_EQ(checker.newVersion, "1.3.200");
+    EXPECT_EQ(checker.newVersion, "5.3.0");
 }
 
 TEST(UpdateChecker, StopsQuicklyAtShutdown) {
