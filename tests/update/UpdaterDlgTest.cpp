@@ -281,6 +281,37 @@ TEST_F(UpdaterTest, InformationThatCannotBeReadIsAConnectionFailure) {
     }
 }
 
+TEST_F(UpdaterTest, FetchUpdateInfoFillsTheMembersOrNone) {
+    auto* window = new UpdaterDlg(nullptr, 10000, "Online Update", wxDefaultPosition,
+                                  wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    // Held back, so that only the calls below fetch.
+    window->Bind(wxEVT_INIT_DIALOG, [](wxInitDialogEvent&) {});
+    window->settings.fileHost = server.HostSetting();
+    window->settings.infoKey = "Korvant test key 24charX";
+    Offer("/files/", kName, "updater", "s3cret pw");
+    EXPECT_FALSE(window->FetchUpdateInfo("KIV.uvi"));
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(window->version, "");
+    EXPECT_EQ(window->downloadUrl, "");
+
+    window->settings.infoKey = kTestInfoKey;
+    EXPECT_TRUE(window->FetchUpdateInfo("KIV.uvi"));
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(window->version, "1.3.200");
+    EXPECT_EQ(window->downloadUrl, server.HostSetting() + "/files/");
+    EXPECT_EQ(window->fileName, kName);
+    EXPECT_EQ(window->data3, "unused");
+    EXPECT_EQ(window->userName, "updater");
+    EXPECT_EQ(window->password, "s3cret pw");
+
+    // A document without entries reads as empty values.
+    server.WriteFile("uvi/KIV.uvi", "no document");
+    EXPECT_TRUE(window->FetchUpdateInfo("KIV.uvi"));
+    EXPECT_EQ(window->version, "");
+    EXPECT_EQ(window->fileName, "");
+    delete window;
+}
+
 TEST_F(UpdaterTest, HostileEntriesAreRefusedBeforeAnyRequest) {
     const struct {
         const char* folderPath;
