@@ -1315,6 +1315,7 @@ void KivMainPage::OnDeviceChoice(wxCommandEvent&) {
 // Printing and the about box are built apart.
 void KivMainPage::OnPrint(wxCommandEvent&) {}
 void KivMainPage::OnPrintPreview(wxCommandEvent&) {}
+
 // About and the online update.
 
 namespace {
