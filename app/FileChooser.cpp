@@ -1,5 +1,6 @@
 #include "FileChooser.h"
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 namespace {
@@ -14,6 +15,11 @@ std::function<wxString(const FileRequest&)>& Chooser() {
 wxString ChooseFile(const FileRequest& request) {
     if (Chooser()) {
         return Chooser()(request);
+    }
+    if (request.chooseFolder) {
+        wxDirDialog dialog(request.parent, request.title, request.folder, request.style,
+                           wxDefaultPosition, wxDefaultSize, "wxDirCtrl");
+        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
     }
     wxFileDialog dialog(request.parent, request.title, request.folder, request.name,
                         request.wildcard, request.style, wxDefaultPosition, wxDefaultSize,

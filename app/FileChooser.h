@@ -14,10 +14,13 @@ struct FileRequest {
     wxString name;
     wxString wildcard;
     long style = 0;
+    // A folder dialog instead (title is its message, folder its default).
+    bool chooseFolder = false;
 };
 
 // Asks the user for a path; empty when the dialog is cancelled. Every file
-// dialog of the main window goes through here, so a test can answer it.
+// and folder dialog of the main window goes through here, so a test can
+// answer it.
 wxString ChooseFile(const FileRequest& request);
 
 // Replaces the real dialog (tests); an empty function restores it.

@@ -140,6 +140,10 @@ class KivMainPage : public wxDialog {
     // Reads a project into mainParser and the analysis values; rejected
     // files leave the window and the engine as they were.
     bool LoadProject(const wxString& path);
+    // Starts an update check unless one is running.
+    void CheckForUpdate(bool manual);
+    // Asks for a folder and opens the download window.
+    void DownloadUpdate();
 
     wxTextCtrl* fileText;
     wxGauge* gauge;
@@ -293,6 +297,7 @@ class KivMainPage : public wxDialog {
     void OnPlaybackPosition(wxAudioPortEvent& event);
     void OnPlaybackFinished(wxAudioPortEvent& event);
     void OnTogglePlay(wxCommandEvent& event);
+    void OnUpdateCheckResult(wxNotifyEvent& event);
 
     bool analysing;
     // Curves that point into compareParser's arrays, and the copies that

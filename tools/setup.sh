@@ -22,6 +22,9 @@ PACKAGES="$PACKAGES poppler-utils"
 # The online update: HTTPS and the cipher of its protected entries; the
 # tests' local servers and certificates.
 PACKAGES="$PACKAGES libcurl4-openssl-dev libssl-dev openssl python3"
+# GTK's own headers: the download window leaves the main window's modal
+# window group.
+PACKAGES="$PACKAGES libgtk-3-dev"
 
 install_missing_packages() {
   local missing=""

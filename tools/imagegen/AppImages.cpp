@@ -1,5 +1,6 @@
 // Draws the main window's images (tool icons, transport strips, program and
-// document icons, the XPM window icon) and writes them into res/.
+// document icons, the about box's images, the XPM window icon) and writes
+// them into res/.
 // Not part of the build; run from the repository root after a change:
 //   g++ -std=c++17 -O2 tools/imagegen/AppImages.cpp -o /tmp/appimages
 //       $(wx-config --cxxflags --libs core,base)
@@ -427,6 +428,25 @@ Canvas DocumentIcon(int size) {
     return c;
 }
 
+// The about box's logo and its small image: the level meter with a
+// loudness curve across it.
+Canvas AboutImage(int size) {
+    Canvas c(size, size);
+    MeterFace(c, 0, 0, size);
+    double s = size / 16.0;
+    c.Fill(
+        [s](double x, double y) {
+            double u = x / s;
+            if (u < 1.5 || u > 14.5) {
+                return false;
+            }
+            double curve = 6.5 - 2.5 * std::sin((u - 1.5) / 13.0 * 1.6 * M_PI);
+            return std::fabs(y / s - curve) <= 0.5;
+        },
+        kLightBlue);
+    return c;
+}
+
 // ---- output ----------------------------------------------------------------
 
 bool WritePng(const Canvas& c, const std::string& path) {
@@ -511,6 +531,8 @@ int main(int argc, char** argv) {
         {"icon_program_32", ProgramIcon(32)},
         {"icon_document_16", DocumentIcon(16)},
         {"icon_document_32", DocumentIcon(32)},
+        {"about_logo", AboutImage(96)},
+        {"about_icon", AboutImage(32)},
     };
     bool ok = true;
     for (const Item& item : items) {

@@ -1,0 +1,316 @@
+// The main window's About command and online update against a local
+// server: the about box and its texts, one check at a time, the messages
+// of the check's outcomes, the question, the folder and the download
+// window, the wait for a running check at the end, and the download
+// window taking input while the main window runs modally.
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "AskDownloadDlg.h"
+#include "FileChooser.h"
+#include "GenericAbout.h"
+#include "GuiTest.h"
+#include "KivMainPage.h"
+#include "KorvantVersion.h"
+#include "ModalCapture.h"
+#include "ModalClick.h"
+#include "TestHttpServer.h"
+#include "UpdateChecker.h"
+#include "UpdateDocuments.h"
+#include "UpdateSettings.h"
+#include "UpdaterDlg.h"
+
+namespace {
+
+const char* const kName = "korvant-99.0.tar.gz";
+
+wxString RunningVersion() {
+    return wxString::Format("%s.%d", kKorvantVersion, kKorvantBuild);
+}
+
+void SetUpdateSetting(const char* key, const wxString& value) {
+    wxGetApp().settings.WriteString(UpdateSettings::section, key, value);
+}
+
+std::string ReadFile(const wxString& path) {
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class UpdateCommandsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(server.Port(), 0);
+        folder = wxFileName::CreateTempFileName("kivupdate");
+        wxRemoveFile(folder);
+        wxMkdir(folder, 0700);
+        server.WriteFile(std::string("files/") + kName, "the new version");
+        server.WriteFile("uvi/KIV.uvi", DownloadDocument("99.0", "/files/", kName));
+        SetUpdateSetting("updateCheckHost", server.HostSetting());
+        SetUpdateSetting("updateFileHost", server.HostSetting());
+        SetUpdateSetting("updateInfoKey", kTestInfoKey);
+        SetUpdateSetting("supportUrl", "mailto:support@example.org");
+        SetUpdateSetting("homepageUrl", "https://example.org/korvant/");
+        SetFileChooser([this](const FileRequest& request) {
+            requests.push_back(request);
+            return folder;
+        });
+        page = OpenMainPage();
+    }
+    void TearDown() override {
+        SetFileChooser(nullptr);
+        wxGetApp().settings.DeleteSection(wxString(UpdateSettings::section) + "/");
+        if (page) {
+            page->Destroy();
+            PumpFor(20);
+        }
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    void About() {
+        wxCommandEvent command(wxEVT_MENU, KivMainPage::ID_ABOUT);
+        page->ProcessWindowEvent(command);
+    }
+
+    // Waits for the running check's result to be handled.
+    bool CheckHandled() {
+        return PumpUntil([this] { return page->updateChecker == nullptr; }, 15000);
+    }
+
+    size_t InfoRequests() const {
+        size_t count = 0;
+        for (const auto& request : server.Requests()) {
+            count += request.path == "/uvi/KIV.uvi";
+        }
+        return count;
+    }
+
+    TestHttpServer server;
+    wxString folder;
+    std::vector<FileRequest> requests;
+    KivMainPage* page = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UpdateCommandsTest, AboutShowsTheProgramAndOkDoesNothingMore) {
+    GenericAbout* seen = nullptr;
+    wxString credits, version, product, support, homepage;
+    wxSize logo, icon;
+    RunAndClick([this] { About(); },
+                [&]() -> wxWindow* {
+                    seen = FindTopLevel<GenericAbout>("About");
+                    if (!seen) {
+                        return nullptr;
+                    }
+                    product = seen->productLabel->GetLabel();
+                    version = seen->versionLabel->GetLabel();
+                    credits = seen->creditsLabel->GetLabel();
+                    support = seen->supportUrl;
+                    homepage = seen->homepageUrl;
+                    logo = seen->logoBitmap.GetSize();
+                    icon = seen->iconBitmap.GetSize();
+                    return seen->okButton;
+                });
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(product, "Korvant");
+    EXPECT_EQ(version, wxString::Format("v%s Build %d ", kKorvantVersion, kKorvantBuild));
+    EXPECT_TRUE(credits.StartsWith("This software is programmed using:\nwxWidgets - http"));
+    EXPECT_TRUE(credits.Contains("\nlibsndfile - http"));
+    EXPECT_EQ(support, "mailto:support@example.org");
+    EXPECT_EQ(homepage, "https://example.org/korvant/");
+    EXPECT_EQ(logo, wxSize(96, 96));
+    EXPECT_EQ(icon, wxSize(32, 32));
+    EXPECT_EQ(page->updateChecker, nullptr);
+    PumpFor(100);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(UpdateCommandsTest, CheckForUpdatesAsksAndDownloadsIntoTheChosenFolder) {
+    // The information comes slowly, so a second request meets a running check.
+    server.SetRoutes(R"({"/uvi/KIV.uvi": {"file": "uvi/KIV.uvi", "hold": 0.5}})");
+    RunAndClick([this] { About(); },
+                [] {
+                    auto* about = FindTopLevel<GenericAbout>("About");
+                    return about ? about->updateButton : nullptr;
+                });
+    ASSERT_NE(page->updateChecker, nullptr);
+    EXPECT_TRUE(page->updateChecker->manualCheck);
+    EXPECT_EQ(page->updateChecker->currentVersion, RunningVersion());
+    EXPECT_EQ(page->updateChecker->url, server.HostSetting() + "/uvi/KIV.uvi");
+    UpdateChecker* first = page->updateChecker;
+    page->CheckForUpdate(true);
+    EXPECT_EQ(page->updateChecker, first);
+
+    // The question ends with wxYES, as its "Yes" button does.
+    ModalCapture capture;
+    capture.Answer(wxYES);
+    ASSERT_TRUE(CheckHandled());
+    ASSERT_NE(page->updaterWindow, nullptr);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].chooseFolder);
+    EXPECT_EQ(requests[0].parent, page);
+    EXPECT_EQ(requests[0].title, "Please select download path");
+
+    const wxString target = folder + "/" + kName;
+    ASSERT_TRUE(PumpUntil([&] { return capture.Dialogs().size() == 2; }, 15000));
+    EXPECT_EQ(capture.Dialogs()[0].className, "AskDownloadDlg");
+    EXPECT_EQ(capture.Dialogs()[0].caption, "Online Update");
+    EXPECT_EQ(capture.Dialogs()[1].message, "Your file has been saved to:\n" + target);
+    EXPECT_EQ(ReadFile(target), "the new version");
+    // The check and the download window each read the information once.
+    EXPECT_EQ(InfoRequests(), 2u);
+}
+
+TEST_F(UpdateCommandsTest, TheQuestionNamesBothVersionsAndNoMeansNoDownload) {
+    server.WriteFile("uvi/KIV.uvi", UpdateInfoDocument({{"Version", " 99.0 "}, {"Info", "A|B"}}));
+    wxString message, info;
+    RunAndClick(
+        [this] {
+            page->CheckForUpdate(false);
+            CheckHandled();
+        },
+        [&]() -> wxWindow* {
+            auto* ask = FindTopLevel<AskDownloadDlg>("Online Update");
+            if (!ask) {
+                return nullptr;
+            }
+            message = ask->messageLabel->GetLabel();
+            info = ask->infoCtrl->GetValue();
+            return ask->FindWindow(wxID_NO);
+        });
+    EXPECT_EQ(message, "New version available!\nCurrent: " + RunningVersion() +
+                           " <-> New: 99.0 \n\nDownload?");
+    EXPECT_EQ(info, "A\nB");
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(page->updaterWindow, nullptr);
+}
+
+TEST_F(UpdateCommandsTest, OutcomesOfTheCheckAndTheirMessages) {
+    const wxString closed = wxString::Format("http://127.0.0.1:%d", TestHttpServer::ClosedPort());
+    const wxString failure =
+        "Connection Error: Could not connect to server!\nPlease check your internet connection.";
+    const struct {
+        wxString host;
+        bool manual;
+        wxString message;
+        long style;
+    } cases[] = {
+        {"", true, failure, wxOK | wxICON_ERROR},
+        {closed, false, failure, wxOK | wxICON_ERROR},
+        {server.HostSetting(), true, "Message: No update available!", wxOK | wxCENTRE},
+        {server.HostSetting(), false, "", 0},
+    };
+    server.WriteFile("uvi/KIV.uvi",
+                     UpdateInfoDocument({{"Version", RunningVersion().ToStdString()}}));
+    for (const auto& c : cases) {
+        SetUpdateSetting("updateCheckHost", c.host);
+        ModalCapture capture;
+        page->CheckForUpdate(c.manual);
+        ASSERT_TRUE(CheckHandled());
+        wxString shown;
+        long style = 0;
+        for (const CapturedDialog& dialog : capture.Dialogs()) {
+            shown += dialog.caption + ": " + dialog.message;
+            style = dialog.style;
+        }
+        EXPECT_EQ(shown, c.message) << c.host << " " << c.manual;
+        EXPECT_EQ(style & (wxOK | wxICON_ERROR | wxCENTRE), c.style);
+    }
+}
+
+TEST_F(UpdateCommandsTest, TheDownloadFolderGetsThePlatformSeparator) {
+    const struct {
+        wxString chosen;
+        wxString target;
+    } cases[] = {
+        {"/data/updates", "/data/updates/"},
+        {"/data/updates/", "/data/updates/"},
+        {"/data/odd\\", "/data/odd\\/"},
+    };
+    for (const auto& c : cases) {
+        SetFileChooser([&](const FileRequest&) { return c.chosen; });
+        page->DownloadUpdate();
+        UpdaterDlg* window = page->updaterWindow;
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->targetPath, c.target);
+        EXPECT_EQ(window->infoFileName, "KIV.uvi");
+        EXPECT_EQ(window->GetId(), 10000);
+        EXPECT_EQ(window->GetTitle(), "Online Update");
+        EXPECT_EQ(window->GetParent(), nullptr);
+        EXPECT_FALSE(window->HasFlag(wxRESIZE_BORDER));
+        EXPECT_EQ(window->settings.fileHost, server.HostSetting());
+        EXPECT_TRUE(window->IsShown());
+        // Before it starts.
+        delete window;
+        page->updaterWindow = nullptr;
+    }
+    SetFileChooser([](const FileRequest&) { return wxString(); });
+    page->DownloadUpdate();
+    EXPECT_EQ(page->updaterWindow, nullptr);
+}
+
+TEST_F(UpdateCommandsTest, AtTheEndARunningCheckIsStoppedAndDeleted) {
+    server.SetRoutes(R"({"/uvi/KIV.uvi": {"hold": 30, "body": "late"}})");
+    page->CheckForUpdate(true);
+    ASSERT_TRUE(PumpUntil([&] { return !server.Requests().empty(); }));
+    wxWeakRef<KivMainPage> alive = page;
+    page->Destroy();
+    page = nullptr;
+    // Long before the server would answer; a checker left behind would be a
+    // leak, one deleted too early a use after free.
+    EXPECT_TRUE(PumpUntil([&] { return !alive; }, 15000));
+}
+
+TEST_F(UpdateCommandsTest, TheDownloadWindowTakesInputWhileTheMainWindowIsModal) {
+    server.SetRoutes(std::string(R"({"/files/)") + kName + R"(": {"file": "files/)" + kName +
+                     R"(", "chunk": 1, "delay": 0.5}})");
+    std::unique_ptr<ModalCapture> inner;
+    std::vector<CapturedDialog> asked;
+    wxWeakRef<UpdaterDlg> window;
+    // Ends the main window's modal run once the download window has gone.
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (inner && !inner->Dialogs().empty() && !window && page->IsModal()) {
+            page->EndModal(wxID_CANCEL);
+        }
+    });
+    watch.Start(50);
+    RunAndClick(
+        [&] {
+            page->CallAfter([&] {
+                inner = std::make_unique<ModalCapture>();
+                inner->Answer(wxID_YES);
+                page->DownloadUpdate();
+                window = page->updaterWindow;
+            });
+            page->ShowModal();
+            // Captures end in the order they began.
+            if (inner) {
+                asked = inner->Dialogs();
+                inner.reset();
+            }
+        },
+        [&]() -> wxWindow* {
+            return window && window->downloadedBytes > 0 ? window->FindWindow(wxID_CANCEL)
+                                                         : nullptr;
+        });
+    watch.Stop();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Abort download?");
+    EXPECT_FALSE(window);
+    wxArrayString left;
+    EXPECT_EQ(wxDir::GetAllFiles(folder, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 0u);
+}
