@@ -258,11 +258,15 @@ void PlotView::DrawXGrid(wxDC& dc) {
         }
     } else {
         // Lines from the lists stand also on the first and last visible column.
+        std::vector<wxPoint> ends;
+        int bottom = scrollY + GetVirtualSize().y;
         for (int c : ListGridColumns()) {
             if (scrollX <= c && c < scrollX + cw) {
-                DrawXLine(dc, c);
+                ends.emplace_back(c, scrollY);
+                ends.emplace_back(c, bottom);
             }
         }
+        DrawSegments(dc, ends);
     }
 }
 
@@ -455,26 +459,8 @@ void PlotView::DrawCurves(wxDC& dc) {
         }
         SetCurvePen(dc, *curve);
         DrawCurveLine(dc, points, owner->smooth && !dense);
-        DrawSpans(dc, spans);
+        DrawSegments(dc, spans);
     }
-}
-
-void PlotView::DrawSpans(wxDC& dc, const std::vector<wxPoint>& spans) {
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    if (spans.empty() || !gc) {
-        for (std::size_t i = 0; i + 1 < spans.size(); i += 2) {
-            dc.DrawLine(spans[i], spans[i + 1]);
-        }
-        return;
-    }
-    // One stroke for all spans, with the curve's pen.
-    wxGraphicsPath path = gc->CreatePath();
-    for (std::size_t i = 0; i + 1 < spans.size(); i += 2) {
-        path.MoveToPoint(spans[i].x, spans[i].y);
-        path.AddLineToPoint(spans[i + 1].x, spans[i + 1].y);
-    }
-    gc->SetPen(dc.GetPen());
-    gc->StrokePath(path);
 }
 
 void PlotView::DrawCurvesXY(wxDC& dc) {
