@@ -263,6 +263,7 @@ void Timed(benchmark::State& state, Setup setup, Measured measured) {
 void DisplayBuild(benchmark::State& state) {
     Bench& bench = Bench::Get();
     double heap = 0;
+    double model = 0;
     std::size_t before = 0;
     Timed(
         state,
@@ -271,10 +272,15 @@ void DisplayBuild(benchmark::State& state) {
             before = HeapInUse();
         },
         [&] {
-            bench.ShowDisplay();
+            auto start = Clock::now();
+            bench.page->ShowResults();
+            model += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            bench.DrawNow();
             heap = static_cast<double>(HeapInUse()) - static_cast<double>(before);
         });
     state.counters["heap_MB"] = heap / 1e6;
+    // The part before the drawing: grid, axis entries and curves.
+    state.counters["model_ms"] = benchmark::Counter(model, benchmark::Counter::kAvgIterations);
 }
 
 void ShownAndZoomed(Bench& bench) {
