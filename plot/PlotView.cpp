@@ -270,6 +270,53 @@ void PlotView::DrawXGrid(wxDC& dc) {
     }
 }
 
+namespace {
+
+bool Ascending(const TicList& list) {
+    for (std::size_t i = 1; i < list.GetCount(); ++i) {
+        if (list[i]->pos < list[i - 1]->pos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first index in [low, high) whose position passes the test, for a test
+// that once passed stays passed.
+template <typename Test>
+std::size_t FirstPassing(const TicList& list, std::size_t low, std::size_t high, Test test) {
+    while (low < high) {
+        std::size_t mid = low + (high - low) / 2;
+        if (test(list[mid]->pos)) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return low;
+}
+
+}  // namespace
+
+void PlotView::AscendingGridColumns(const TicList& list) {
+    // The same lines as walking every entry: columns grow with the positions,
+    // so after each line the next is the first entry far enough right, and
+    // entries outside the x range draw none. A long file has tens of
+    // thousands of entries and a few dozen lines.
+    const AxisData& x = owner->xModel;
+    std::size_t n = list.GetCount();
+    std::size_t i = FirstPassing(list, 0, n, [&x](int pos) { return pos >= x.minI; });
+    std::size_t end = FirstPassing(list, i, n, [&x](int pos) { return pos > x.maxI; });
+    bool valid;
+    while (i < end) {
+        int c = owner->ValueToX(0, list[i]->pos, valid);
+        gridColumns.push_back(c);
+        i = FirstPassing(list, i + 1, end, [&](int pos) {
+            return owner->ValueToX(0, pos, valid) - c >= owner->minXLabelDistance;
+        });
+    }
+}
+
 const std::vector<int>& PlotView::ListGridColumns() {
     // The lines do not depend on the scroll position: panning and the
     // playback reuse them.
@@ -282,6 +329,10 @@ const std::vector<int>& PlotView::ListGridColumns() {
     }
     gridKey = key;
     gridColumns.clear();
+    if (Ascending(list)) {
+        AscendingGridColumns(list);
+        return gridColumns;
+    }
     int last = -1;
     for (const TicEntry* entry : list) {
         bool valid;

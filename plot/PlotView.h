@@ -126,6 +126,7 @@ class PlotView : public scrlBase {
         }
     };
     const std::vector<int>& ListGridColumns();
+    void AscendingGridColumns(const TicList& list);
 
     ListGridKey gridKey;
     std::vector<int> gridColumns;
