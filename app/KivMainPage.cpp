@@ -946,15 +946,14 @@ void KivMainPage::SetXAxisLabels() {
     // The labels run on to twice the data; past the int range they would
     // wrap, and they are never drawn there anyway.
     for (std::int64_t k = 0; 5 * k < count; ++k) {
-        const bool labelled = 10 * k <= INT_MAX;
-        const wxString text = labelled ? FormatTime(frames * 10 * k) : wxString();
-        for (MyPlotFrame* pane : {plot1, plot2, plot3}) {
-            pane->AddTickInt(kXAxis, static_cast<int>(5 * k));
-            if (labelled) {
-                pane->AddTickLabelInt(kXAxis, static_cast<int>(10 * k), text);
-            }
+        plot1->AddTickInt(kXAxis, static_cast<int>(5 * k));
+        if (10 * k <= INT_MAX) {
+            plot1->AddTickLabelInt(kXAxis, static_cast<int>(10 * k), FormatTime(frames * 10 * k));
         }
     }
+    // The same entries for all three: one set in memory.
+    plot2->ShareXTicks(*plot1);
+    plot3->ShareXTicks(*plot1);
     for (MyPlotFrame* pane : {plot1, plot2, plot3}) {
         pane->Refresh();
     }

@@ -3,9 +3,11 @@
 #include <wx/dcbuffer.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "AxisThinning.h"
 #include "PlotFrame.h"
+#include "PlotGeometry.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(AxisX, scrlBase);
 
@@ -110,38 +112,6 @@ void AxisX::DrawAutoStep(wxDC& dc) {
     }
 }
 
-namespace {
-
-void KeepEvery(const TicList& list, int every, std::vector<const TicEntry*>& kept) {
-    kept.clear();
-    int skip = 0;
-    for (const TicEntry* entry : list) {
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
-        kept.push_back(entry);
-        skip = every - 1;
-    }
-}
-
-}  // namespace
-
-void AxisX::UpdateKept(int labelEvery, int tickEvery) {
-    // The thinning does not depend on the scroll position; walking long
-    // lists on every repaint would cost more than the drawing.
-    const AxisData& x = owner->xModel;
-    if (kept.revision == x.revision && kept.labelEvery == labelEvery &&
-        kept.tickEvery == tickEvery) {
-        return;
-    }
-    kept.revision = x.revision;
-    kept.labelEvery = labelEvery;
-    kept.tickEvery = tickEvery;
-    KeepEvery(x.labels, labelEvery, kept.labels);
-    KeepEvery(x.ticks, tickEvery, kept.ticks);
-}
-
 void AxisX::DrawLists(wxDC& dc) {
     const AxisData& x = owner->xModel;
     int width = owner->plotRect.width;
@@ -149,22 +119,29 @@ void AxisX::DrawLists(wxDC& dc) {
         AxisThinning::XLabelEvery(dc.GetTextExtent(x.longestLabel).x, dc.GetTextExtent("0").x,
                                   static_cast<int>(x.labels.GetCount()), width);
     int tickSkip = AxisThinning::XTickSkip(static_cast<int>(x.ticks.GetCount()), width);
-    UpdateKept(std::max(1, labelEvery), tickSkip + 1);
+    // Only the entries that the thinning keeps are looked at.
+    std::size_t labelStep = std::max(1, labelEvery);
+    std::size_t tickStep = static_cast<std::size_t>(tickSkip) + 1;
     bool valid;
-    for (const TicEntry* entry : kept.labels) {
+    for (std::size_t i = 0; i < x.labels.GetCount(); i += labelStep) {
+        const TicEntry* entry = x.labels[i];
         int c = owner->ValueToX(0, entry->pos, valid);
         if (valid && Visible(c)) {
             DrawLabel(dc, c, entry->label);
         }
     }
     int right = scrollX + GetClientSize().x - 1;
-    for (const TicEntry* entry : kept.ticks) {
-        int c = owner->ValueToX(0, entry->pos, valid);
+    std::vector<wxPoint> ends;
+    for (std::size_t i = 0; i < x.ticks.GetCount(); i += tickStep) {
+        int c = owner->ValueToX(0, x.ticks[i]->pos, valid);
         // Ticks left of the view would only be clipped.
         if (valid && c >= scrollX && c < right) {
-            DrawTick(dc, c);
+            ends.emplace_back(c, 0);
+            ends.emplace_back(c, 3);
         }
     }
+    // One stroke: hundreds of ticks one by one cost more than the labels.
+    DrawSegments(dc, ends);
 }
 
 // clang-format off

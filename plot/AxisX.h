@@ -1,8 +1,5 @@
 #pragma once
 
-#include <vector>
-
-#include "TicEntry.h"
 #include "scrlBase.h"
 
 class PlotFrame;
@@ -20,15 +17,6 @@ class AxisX : public scrlBase {
     PlotFrame* owner;
 
   private:
-    // The list entries that the thinning keeps, and what they were kept for.
-    struct Kept {
-        int revision = -1;
-        int labelEvery = 0;
-        int tickEvery = 0;
-        std::vector<const TicEntry*> labels;
-        std::vector<const TicEntry*> ticks;
-    };
-    void UpdateKept(int labelEvery, int tickEvery);
     void DrawLabel(wxDC& dc, int c, const wxString& text);
     void DrawTick(wxDC& dc, int c);
     void DrawByFormat(wxDC& dc);
@@ -40,8 +28,6 @@ class AxisX : public scrlBase {
     void FocusView();
     void OnLeftDown(wxMouseEvent& event);
     void OnSetFocus(wxFocusEvent& event);
-
-    Kept kept;
 
     wxDECLARE_DYNAMIC_CLASS(AxisX);
     wxDECLARE_EVENT_TABLE();

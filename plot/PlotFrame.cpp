@@ -193,12 +193,11 @@ void PlotFrame::SetAxisRangeFloat(int axis, float min, float max, bool log) {
 void PlotFrame::AddEntry(AxisData& model, TicList& list, int pos, double value,
                          const wxString& label, Curve* curve) {
     ++model.revision;
-    TicEntry* entry = new TicEntry;
+    TicEntry* entry = list.Append();
     entry->pos = pos;
     entry->value = value;
     entry->label = label;
     entry->curve = curve;
-    list.Append(entry);
 }
 
 void PlotFrame::AddTickInt(int axis, int pos) {
@@ -232,6 +231,13 @@ void PlotFrame::ClearXTicks() {
 
 void PlotFrame::ClearYTicks() {
     yModel.Clear();
+}
+
+void PlotFrame::ShareXTicks(const PlotFrame& other) {
+    xModel.labels = other.xModel.labels;
+    xModel.ticks = other.xModel.ticks;
+    xModel.longestLabel = other.xModel.longestLabel;
+    ++xModel.revision;
 }
 
 // ----------------------------------------------------------------- mapping

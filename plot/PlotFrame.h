@@ -68,6 +68,9 @@ class PlotFrame : public wxPanel {
     void AddMarker(int axis, int pos, Curve* curve);
     void ClearXTicks();
     void ClearYTicks();
+    // The x labels and ticks of another pane, whose entries both panes then
+    // share until one of them changes its lists; the markers stay.
+    void ShareXTicks(const PlotFrame& other);
 
     // Values to the drawing area's virtual pixels.
     int ValueToX(int axis, int value, bool& valid) const;

@@ -1,5 +1,7 @@
 #include "PlotGeometry.h"
 
+#include <wx/graphics.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,4 +43,21 @@ void DrawCosinePolyline(wxDC& dc, const std::vector<wxPoint>& points, int k) {
     if (line.size() >= 2) {
         dc.DrawLines(static_cast<int>(line.size()), line.data());
     }
+}
+
+void DrawSegments(wxDC& dc, const std::vector<wxPoint>& ends) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (ends.size() < 2 || !gc) {
+        for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+            dc.DrawLine(ends[i], ends[i + 1]);
+        }
+        return;
+    }
+    wxGraphicsPath path = gc->CreatePath();
+    for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+        path.MoveToPoint(ends[i].x, ends[i].y);
+        path.AddLineToPoint(ends[i + 1].x, ends[i + 1].y);
+    }
+    gc->SetPen(dc.GetPen());
+    gc->StrokePath(path);
 }

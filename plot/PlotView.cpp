@@ -258,11 +258,62 @@ void PlotView::DrawXGrid(wxDC& dc) {
         }
     } else {
         // Lines from the lists stand also on the first and last visible column.
+        std::vector<wxPoint> ends;
+        int bottom = scrollY + GetVirtualSize().y;
         for (int c : ListGridColumns()) {
             if (scrollX <= c && c < scrollX + cw) {
-                DrawXLine(dc, c);
+                ends.emplace_back(c, scrollY);
+                ends.emplace_back(c, bottom);
             }
         }
+        DrawSegments(dc, ends);
+    }
+}
+
+namespace {
+
+bool Ascending(const TicList& list) {
+    for (std::size_t i = 1; i < list.GetCount(); ++i) {
+        if (list[i]->pos < list[i - 1]->pos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first index in [low, high) whose position passes the test, for a test
+// that once passed stays passed.
+template <typename Test>
+std::size_t FirstPassing(const TicList& list, std::size_t low, std::size_t high, Test test) {
+    while (low < high) {
+        std::size_t mid = low + (high - low) / 2;
+        if (test(list[mid]->pos)) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return low;
+}
+
+}  // namespace
+
+void PlotView::AscendingGridColumns(const TicList& list) {
+    // The same lines as walking every entry: columns grow with the positions,
+    // so after each line the next is the first entry far enough right, and
+    // entries outside the x range draw none. A long file has tens of
+    // thousands of entries and a few dozen lines.
+    const AxisData& x = owner->xModel;
+    std::size_t n = list.GetCount();
+    std::size_t i = FirstPassing(list, 0, n, [&x](int pos) { return pos >= x.minI; });
+    std::size_t end = FirstPassing(list, i, n, [&x](int pos) { return pos > x.maxI; });
+    bool valid;
+    while (i < end) {
+        int c = owner->ValueToX(0, list[i]->pos, valid);
+        gridColumns.push_back(c);
+        i = FirstPassing(list, i + 1, end, [&](int pos) {
+            return owner->ValueToX(0, pos, valid) - c >= owner->minXLabelDistance;
+        });
     }
 }
 
@@ -278,6 +329,10 @@ const std::vector<int>& PlotView::ListGridColumns() {
     }
     gridKey = key;
     gridColumns.clear();
+    if (Ascending(list)) {
+        AscendingGridColumns(list);
+        return gridColumns;
+    }
     int last = -1;
     for (const TicEntry* entry : list) {
         bool valid;
@@ -455,26 +510,8 @@ void PlotView::DrawCurves(wxDC& dc) {
         }
         SetCurvePen(dc, *curve);
         DrawCurveLine(dc, points, owner->smooth && !dense);
-        DrawSpans(dc, spans);
+        DrawSegments(dc, spans);
     }
-}
-
-void PlotView::DrawSpans(wxDC& dc, const std::vector<wxPoint>& spans) {
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    if (spans.empty() || !gc) {
-        for (std::size_t i = 0; i + 1 < spans.size(); i += 2) {
-            dc.DrawLine(spans[i], spans[i + 1]);
-        }
-        return;
-    }
-    // One stroke for all spans, with the curve's pen.
-    wxGraphicsPath path = gc->CreatePath();
-    for (std::size_t i = 0; i + 1 < spans.size(); i += 2) {
-        path.MoveToPoint(spans[i].x, spans[i].y);
-        path.AddLineToPoint(spans[i + 1].x, spans[i + 1].y);
-    }
-    gc->SetPen(dc.GetPen());
-    gc->StrokePath(path);
 }
 
 void PlotView::DrawCurvesXY(wxDC& dc) {

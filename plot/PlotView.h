@@ -88,7 +88,6 @@ class PlotView : public scrlBase {
     void CollectPoints(const Curve& curve, int first, int end, std::vector<wxPoint>& points) const;
     void CollectColumns(const Curve& curve, int first, int end, std::vector<wxPoint>& points,
                         std::vector<wxPoint>& spans) const;
-    void DrawSpans(wxDC& dc, const std::vector<wxPoint>& spans);
     void EraseBand();
     void SelectRange();
     void ZoomToBand();
@@ -127,6 +126,7 @@ class PlotView : public scrlBase {
         }
     };
     const std::vector<int>& ListGridColumns();
+    void AscendingGridColumns(const TicList& list);
 
     ListGridKey gridKey;
     std::vector<int> gridColumns;

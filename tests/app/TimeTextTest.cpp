@@ -32,6 +32,27 @@ TEST(TimeText, FormatsFramesAsTimeTexts) {
     }
 }
 
+TEST(TimeText, WritesWhatTheFormatsWrite) {
+    // Negative frames too: the texts are those of "%d:%02d.%03d" and its
+    // shorter forms.
+    for (int rate : {44100, 48000, 7}) {
+        for (std::int64_t frames = -200000000; frames <= 200000000; frames += 9999991) {
+            const std::int64_t seconds = frames / rate;
+            const int minutes = static_cast<int>(seconds / 60);
+            const int secs = static_cast<int>(seconds % 60);
+            const int ms = static_cast<int>(frames * 1000 / rate % 1000);
+            EXPECT_EQ(FormatFrameTime(frames, rate, false),
+                      minutes ? wxString::Format("%d:%02d.%03d", minutes, secs, ms)
+                              : wxString::Format("%02d.%03d", secs, ms))
+                << frames << " at " << rate;
+            EXPECT_EQ(FormatFrameTime(frames, rate, true),
+                      minutes ? wxString::Format("%d:%02d", minutes, secs)
+                              : wxString::Format("%02d", secs))
+                << frames << " at " << rate;
+        }
+    }
+}
+
 TEST(AnalysisLimits, OutOfRangeValuesFallBack) {
     const struct {
         int value;

@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -288,6 +289,54 @@ TEST_F(PlotDraw, GridByListKeepsAMinimumDistance) {
     pane->ScrollTo(line, 0, true);
     image = Shot();
     EXPECT_TRUE(IsColour(image, 0, 100, pane->gridColour));
+}
+
+TEST_F(PlotDraw, GridByListInAnyOrderStandsWhereTheWalkPutsIt) {
+    // Lines where walking the list entry by entry puts them: ascending lists
+    // (which are searched instead of walked) and others alike.
+    // One unit per pixel: some neighbours lie exactly the distance apart.
+    const std::vector<int> ascending = {-20, -5,  0,   0,   3,   7,   10,  12,  13,
+                                        20,  30,  40,  41,  90,  150, 151, 160, 300,
+                                        301, 302, 310, 580, 584, 600, 700};
+    std::vector<int> descending(ascending.rbegin(), ascending.rend());
+    std::vector<int> mixed = {300, 0, 584, 13, 12, 700, 90, -5, 41, 151};
+    const struct {
+        const std::vector<int>& positions;
+        int distance;
+    } cases[] = {{ascending, 10},  {ascending, 30}, {ascending, 0},
+                 {descending, 10}, {mixed, 10},     {mixed, 60}};
+    Make();
+    pane->SetAxisRangeInt(0, 0, 584, false);
+    for (const auto& c : cases) {
+        pane->ClearXTicks();
+        for (int pos : c.positions) {
+            pane->AddTickInt(0, pos);
+        }
+        pane->minXLabelDistance = c.distance;
+        std::vector<int> expected;
+        int last = -1;
+        for (int pos : c.positions) {
+            bool valid;
+            int column = pane->ValueToX(0, pos, valid);
+            if (last != -1 && std::abs(column - last) < c.distance) {
+                continue;
+            }
+            if (valid) {
+                expected.push_back(Column(pos));
+            }
+            last = valid ? column : -1;
+        }
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        wxImage image = Shot();
+        std::vector<int> lines;
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (IsColour(image, x, 100, pane->gridColour)) {
+                lines.push_back(x);
+            }
+        }
+        EXPECT_EQ(lines, expected) << c.positions.front() << " first, distance " << c.distance;
+    }
 }
 
 TEST_F(PlotDraw, MarkersAndSelectedRange) {
