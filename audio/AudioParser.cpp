@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "AnalysisFeedback.h"
+#include "ChunkReader.h"
 #include "FrameSource.h"
 #include "SoundFile.h"
 #include "wxSerialize.h"
@@ -23,6 +24,9 @@ const double kLevelFloor = 6.3e-8;
 // 400 ms at 10 MHz: beyond it a header's sample rate is not believed.
 const int kMaxBlockFrames = 1 << 22;
 const int kMaxChannels = 2;
+// Frames per chunk of the reader: a few hundred kilobytes, read ahead on a
+// thread of its own.
+const int kChunkFrames = 65536;
 // Seconds beyond which a header's length is not shown (some 30 million years).
 const double kLongestDuration = 1e15;
 
@@ -248,28 +252,36 @@ void AudioParser::StartAnalysis(const SF_INFO& info) {
 }
 
 void AudioParser::ReadBlocks(FrameSource& source, AnalysisFeedback& feedback, int blockFrames) {
+    if (blockCount == 0) {
+        return;
+    }
     const int channels = fileInfo.channels;
-    std::vector<float> interleaved(static_cast<size_t>(blockFrames) * channels);
-    // The channels are read in place, every `channels`-th sample.
-    const float* const starts[kMaxChannels] = {interleaved.data(), interleaved.data() + 1};
+    // Chunks of whole blocks, so that no block spans two. A file that
+    // delivers more frames than it announced stops at the arrays' end.
+    const int blocksPerChunk = std::min(std::max(kChunkFrames / blockFrames, 1), blockCount);
+    ChunkReader reader(source, channels, blocksPerChunk * blockFrames,
+                       static_cast<sf_count_t>(blockCount) * blockFrames);
     const int progressStep = blockCount / 100;
     int progressCounter = 0;
-    // A file that delivers more frames than it announced stops at the
-    // arrays' end.
-    while (blockIndex < blockCount) {
-        const sf_count_t read = source.ReadFrames(interleaved.data(), blockFrames);
-        if (read <= 0) {
-            break;
-        }
-        const int frames = static_cast<int>(std::min<sf_count_t>(read, blockFrames));
-        AnalyseSamples(starts, channels, channels, frames, blockCount);
-        ++blockIndex;
-        framesDone += frames;
-        if (progressCounter == progressStep) {
-            feedback.Advance();
-            progressCounter = 1;
-        } else {
-            ++progressCounter;
+    const float* chunk = nullptr;
+    sf_count_t chunkFrames = 0;
+    while (blockIndex < blockCount && (chunkFrames = reader.Next(chunk)) > 0) {
+        for (sf_count_t first = 0; first < chunkFrames && blockIndex < blockCount;
+             first += blockFrames) {
+            // The channels are read in place, every `channels`-th sample.
+            const float* block = chunk + first * channels;
+            const float* const starts[kMaxChannels] = {block, block + 1};
+            const int frames =
+                static_cast<int>(std::min<sf_count_t>(blockFrames, chunkFrames - first));
+            AnalyseSamples(starts, channels, channels, frames, blockCount);
+            ++blockIndex;
+            framesDone += frames;
+            if (progressCounter == progressStep) {
+                feedback.Advance();
+                progressCounter = 1;
+            } else {
+                ++progressCounter;
+            }
         }
     }
 }
