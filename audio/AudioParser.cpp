@@ -65,6 +65,17 @@ bool ReadCount(wxSerialize& stream, sf_count_t& value) {
     return true;
 }
 
+// A non-finite sample (NaN or an infinity of a float file) counts as 0 in
+// every sum and in the filter; as a peak it is infinite, so the block that
+// holds it shows.
+float Finite(float sample) {
+    return std::isfinite(sample) ? sample : 0.0f;
+}
+
+float Magnitude(float sample) {
+    return std::isfinite(sample) ? std::fabs(sample) : INFINITY;
+}
+
 float* NewZeroed(int count) {
     return new (std::nothrow) float[count]();
 }
@@ -94,6 +105,8 @@ void RunStereoPass(const KWeightingSet& k, const float* left, const float* right
     __m128d s1 = _mm_loadu_pd(pass.shelf1), s2 = _mm_loadu_pd(pass.shelf2);
     __m128d h1 = _mm_loadu_pd(pass.highPass1), h2 = _mm_loadu_pd(pass.highPass2);
     const __m128 magnitudeMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 largest = _mm_set1_ps(FLT_MAX);
+    const __m128 infinity = _mm_set1_ps(INFINITY);
     __m128 peaks = _mm_setzero_ps();
     long double sumLeft = 0.0L, sumRight = 0.0L, cross = 0.0L;
     long double filteredLeft = 0.0L, filteredRight = 0.0L;
@@ -101,11 +114,14 @@ void RunStereoPass(const KWeightingSet& k, const float* left, const float* right
     // terms as from extended-precision products.
     alignas(16) double terms[6];
     for (int i = 0; i < frames; ++i) {
-        const __m128 pair =
+        const __m128 read =
             _mm_unpacklo_ps(_mm_load_ss(left + i * stride), _mm_load_ss(right + i * stride));
-        // A NaN never raises the peak, as with a comparison.
-        peaks = _mm_max_ps(_mm_and_ps(pair, magnitudeMask), peaks);
-        const __m128d x = _mm_cvtps_pd(pair);
+        // As Finite and Magnitude do: false for NaN and both infinities.
+        const __m128 magnitude = _mm_and_ps(read, magnitudeMask);
+        const __m128 finite = _mm_cmple_ps(magnitude, largest);
+        peaks = _mm_max_ps(
+            _mm_or_ps(_mm_and_ps(finite, magnitude), _mm_andnot_ps(finite, infinity)), peaks);
+        const __m128d x = _mm_cvtps_pd(_mm_and_ps(read, finite));
         _mm_store_pd(terms, _mm_mul_pd(x, x));
         _mm_store_sd(terms + 4, _mm_mul_sd(_mm_unpackhi_pd(x, x), x));
 
@@ -339,9 +355,10 @@ void AudioParser::MeasureChannel(const float* samples, int frames, int channel, 
     float peak = 0.0f;
     long double sumSq = 0.0L;
     for (int i = 0; i < frames; ++i) {
-        const float magnitude = std::fabs(samples[i]);
+        const float magnitude = Magnitude(samples[i]);
         peak = magnitude > peak ? magnitude : peak;
-        sumSq += static_cast<long double>(samples[i]) * samples[i];
+        const float sample = Finite(samples[i]);
+        sumSq += static_cast<long double>(sample) * sample;
     }
     UpdateMaxPeak(samples, 1, frames, channel, peak);
     scratch.assign(samples, samples + frames);
@@ -393,7 +410,7 @@ void AudioParser::UpdateMaxPeak(const float* samples, int stride, int frames, in
         return;
     }
     int first = 0;
-    while (first < frames - 1 && std::fabs(samples[first * stride]) != blockPeak) {
+    while (first < frames - 1 && Magnitude(samples[first * stride]) != blockPeak) {
         ++first;
     }
     maxPeak[channel] = blockPeak;
@@ -478,7 +495,7 @@ void AudioParser::ApplyKWeighting(float* samples, float sampleRate, int count, i
     double s1 = shelfState1[channel], s2 = shelfState2[channel];
     double h1 = highPassState1[channel], h2 = highPassState2[channel];
     for (int i = 0; i < count; ++i) {
-        const double x = samples[i];
+        const double x = Finite(samples[i]);
         const double y = k.shelf.b0 * x + s1;
         s1 = k.shelf.b1 * x + s2 - k.shelf.a1 * y;
         s2 = k.shelf.b2 * x - k.shelf.a2 * y;
