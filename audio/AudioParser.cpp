@@ -259,6 +259,8 @@ void AudioParser::StartAnalysis(const SF_INFO& info) {
     windowSamples = 0;
     stereoWeightMean = 0.0f;
     correlationMean = 0.0f;
+    stereoWeightSum = 0.0;
+    correlationSum = 0.0;
     for (int c = 0; c < kChannelSlots; ++c) {
         shelfState1[c] = shelfState2[c] = highPassState1[c] = highPassState2[c] = 0.0;
         maxPeak[c] = maxRms[c] = 0.0;
@@ -315,8 +317,8 @@ void AudioParser::EndAnalysis() {
         }
     }
     if (fileInfo.channels == 2 && blockCount > 0) {
-        stereoWeightMean /= blockCount;
-        correlationMean /= blockCount;
+        stereoWeightMean = static_cast<float>(stereoWeightSum / blockCount);
+        correlationMean = static_cast<float>(correlationSum / blockCount);
     }
     analysed = true;
 }
@@ -449,7 +451,7 @@ void AudioParser::StoreStereo(const BlockSums& sums) {
                              ? static_cast<float>(right * inverse - left * inverse)
                              : static_cast<float>((right - left) / std::max(left, right));
     stereoWeight[blockIndex] = weight;
-    stereoWeightMean += weight;
+    stereoWeightSum += weight;
 
     float value;
     if (sums.sumSq[0] != 0.0L && sums.sumSq[1] != 0.0L) {
@@ -465,7 +467,7 @@ void AudioParser::StoreStereo(const BlockSums& sums) {
         value = maxPeak[0] == 0.0 && maxPeak[1] == 0.0 ? 1.0f : 0.0f;
     }
     correlation[blockIndex] = value;
-    correlationMean += value;
+    correlationSum += value;
 }
 
 void AudioParser::CloseLoudnessWindow() {
