@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -76,6 +78,28 @@ float Magnitude(float sample) {
     return std::isfinite(sample) ? std::fabs(sample) : INFINITY;
 }
 
+// Whether no sample is NaN or infinite: those have every exponent bit set,
+// which carries into the sign bit when one is added to the exponent. A
+// loop that the compiler vectorises, so finite blocks take the fast path.
+bool AllFinite(const float* samples, size_t count) {
+    uint32_t carried = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, samples + i, sizeof(bits));
+        carried |= (bits & 0x7f800000u) + 0x00800000u;
+    }
+    return (carried & 0x80000000u) == 0;
+}
+
+bool AllFinite(const float* samples, int stride, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(samples[i * stride])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 float* NewZeroed(int count) {
     return new (std::nothrow) float[count]();
 }
@@ -93,7 +117,9 @@ struct StereoPass {
 };
 
 // Both channels' K-weighting in the two lanes of one register, with the
-// block's peaks and sums alongside.
+// block's peaks and sums alongside. Only a block that holds a non-finite
+// sample pays for replacing it.
+template <bool kNonFinite>
 void RunStereoPass(const KWeightingSet& k, const float* left, const float* right, int stride,
                    int frames, StereoPass& pass) {
     const __m128d sb0 = _mm_set1_pd(k.shelf.b0), sb1 = _mm_set1_pd(k.shelf.b1);
@@ -105,8 +131,6 @@ void RunStereoPass(const KWeightingSet& k, const float* left, const float* right
     __m128d s1 = _mm_loadu_pd(pass.shelf1), s2 = _mm_loadu_pd(pass.shelf2);
     __m128d h1 = _mm_loadu_pd(pass.highPass1), h2 = _mm_loadu_pd(pass.highPass2);
     const __m128 magnitudeMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 largest = _mm_set1_ps(FLT_MAX);
-    const __m128 infinity = _mm_set1_ps(INFINITY);
     __m128 peaks = _mm_setzero_ps();
     long double sumLeft = 0.0L, sumRight = 0.0L, cross = 0.0L;
     long double filteredLeft = 0.0L, filteredRight = 0.0L;
@@ -114,14 +138,18 @@ void RunStereoPass(const KWeightingSet& k, const float* left, const float* right
     // terms as from extended-precision products.
     alignas(16) double terms[6];
     for (int i = 0; i < frames; ++i) {
-        const __m128 read =
+        __m128 pair =
             _mm_unpacklo_ps(_mm_load_ss(left + i * stride), _mm_load_ss(right + i * stride));
-        // As Finite and Magnitude do: false for NaN and both infinities.
-        const __m128 magnitude = _mm_and_ps(read, magnitudeMask);
-        const __m128 finite = _mm_cmple_ps(magnitude, largest);
-        peaks = _mm_max_ps(
-            _mm_or_ps(_mm_and_ps(finite, magnitude), _mm_andnot_ps(finite, infinity)), peaks);
-        const __m128d x = _mm_cvtps_pd(_mm_and_ps(read, finite));
+        __m128 magnitude = _mm_and_ps(pair, magnitudeMask);
+        if constexpr (kNonFinite) {
+            // As Finite and Magnitude do; false for NaN and both infinities.
+            const __m128 finite = _mm_cmple_ps(magnitude, _mm_set1_ps(FLT_MAX));
+            magnitude = _mm_or_ps(_mm_and_ps(finite, magnitude),
+                                  _mm_andnot_ps(finite, _mm_set1_ps(INFINITY)));
+            pair = _mm_and_ps(pair, finite);
+        }
+        peaks = _mm_max_ps(magnitude, peaks);
+        const __m128d x = _mm_cvtps_pd(pair);
         _mm_store_pd(terms, _mm_mul_pd(x, x));
         _mm_store_sd(terms + 4, _mm_mul_sd(_mm_unpackhi_pd(x, x), x));
 
@@ -388,7 +416,16 @@ void AudioParser::MeasureStereo(const float* left, const float* right, int strid
     }
     // The rate as ApplyKWeighting receives it, in single precision.
     const float rate = static_cast<float>(fileInfo.samplerate);
-    RunStereoPass(WeightingFor(static_cast<int>(rate)), left, right, stride, frames, pass);
+    // Interleaved channels lie side by side and are checked in one run.
+    const bool finite = stride == 2 && right == left + 1
+                            ? AllFinite(left, 2 * static_cast<size_t>(frames))
+                            : AllFinite(left, stride, frames) && AllFinite(right, stride, frames);
+    const KWeightingSet& k = WeightingFor(static_cast<int>(rate));
+    if (finite) {
+        RunStereoPass<false>(k, left, right, stride, frames, pass);
+    } else {
+        RunStereoPass<true>(k, left, right, stride, frames, pass);
+    }
     for (int c = 0; c < kMaxChannels; ++c) {
         shelfState1[c] = pass.shelf1[c];
         shelfState2[c] = pass.shelf2[c];

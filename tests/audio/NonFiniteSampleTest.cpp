@@ -178,3 +178,28 @@ TEST(NonFiniteSampleTest, AllNanFile) {
     EXPECT_EQ(restored.channelData[1].peakDb[3], INFINITY);
     EXPECT_EQ(restored.channelData[0].loudDb[0], -INFINITY);
 }
+
+// A block handed over as one array per channel is checked the same way.
+TEST(NonFiniteSampleTest, ChannelsInArraysOfTheirOwn) {
+    std::vector<float> left = AudioFixture::Noise(kBlock, 41);
+    std::vector<float> right = AudioFixture::Noise(kBlock, 42);
+    right[100] = 0.0f;
+    std::vector<float> poisonedRight = right;
+    poisonedRight[100] = NAN;
+    AudioParser expected, parser;
+    for (AudioParser* engine : {&expected, &parser}) {
+        engine->fileInfo.channels = 2;
+        engine->fileInfo.samplerate = kRate;
+        ASSERT_TRUE(engine->AllocateArrays(1));
+    }
+    float* zeroed[] = {left.data(), right.data()};
+    float* poisoned[] = {left.data(), poisonedRight.data()};
+    expected.AnalyseBlock(zeroed, 2, kBlock, 1);
+    parser.AnalyseBlock(poisoned, 2, kBlock, 1);
+    EXPECT_EQ(parser.channelData[1].peakDb[0], INFINITY);
+    EXPECT_EQ(parser.maxPeakFrame[1], 100);
+    EXPECT_EQ(Bits(parser.channelData[1].rmsDb[0]), Bits(expected.channelData[1].rmsDb[0]));
+    EXPECT_EQ(Bits(parser.channelData[0].loudDb[0]), Bits(expected.channelData[0].loudDb[0]));
+    EXPECT_EQ(Bits(parser.correlation[0]), Bits(expected.correlation[0]));
+    EXPECT_EQ(parser.highPassState2[1], expected.highPassState2[1]);
+}
