@@ -15,9 +15,6 @@ const sf_count_t kReadFrames = 16384;
 
 ChunkReader::ChunkReader(FrameSource& source, int channels, int chunkFrames, sf_count_t frameLimit)
     : source(source), channels(channels), chunkFrames(chunkFrames), framesLeft(frameLimit) {
-    for (Chunk& chunk : chunks) {
-        chunk.samples.resize(static_cast<size_t>(chunkFrames) * channels);
-    }
     try {
         worker = std::thread(&ChunkReader::Run, this);
         threaded = true;
@@ -86,6 +83,11 @@ void ChunkReader::Run() {
 }
 
 sf_count_t ChunkReader::Fill(std::vector<float>& samples) {
+    if (sourceEnded || framesLeft <= 0) {
+        return 0;
+    }
+    // Made when first needed: a short file fills fewer chunks than there are.
+    samples.resize(static_cast<size_t>(chunkFrames) * channels);
     sf_count_t frames = 0;
     while (!sourceEnded && frames < chunkFrames && framesLeft > 0) {
         const sf_count_t wanted = std::min({kReadFrames, chunkFrames - frames, framesLeft});
