@@ -6,10 +6,13 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
 #include "AnalysisFeedback.h"
+#include "ChunkReader.h"
 #include "FrameSource.h"
 #include "SoundFile.h"
 #include "wxSerialize.h"
@@ -23,6 +26,9 @@ const double kLevelFloor = 6.3e-8;
 // 400 ms at 10 MHz: beyond it a header's sample rate is not believed.
 const int kMaxBlockFrames = 1 << 22;
 const int kMaxChannels = 2;
+// Frames per chunk of the reader: a few hundred kilobytes, read ahead on a
+// thread of its own.
+const int kChunkFrames = 65536;
 // Seconds beyond which a header's length is not shown (some 30 million years).
 const double kLongestDuration = 1e15;
 
@@ -61,6 +67,39 @@ bool ReadCount(wxSerialize& stream, sf_count_t& value) {
     return true;
 }
 
+// A non-finite sample (NaN or an infinity of a float file) counts as 0 in
+// every sum and in the filter; as a peak it is infinite, so the block that
+// holds it shows.
+float Finite(float sample) {
+    return std::isfinite(sample) ? sample : 0.0f;
+}
+
+float Magnitude(float sample) {
+    return std::isfinite(sample) ? std::fabs(sample) : INFINITY;
+}
+
+// Whether no sample is NaN or infinite: those have every exponent bit set,
+// which carries into the sign bit when one is added to the exponent. A
+// loop that the compiler vectorises, so finite blocks take the fast path.
+bool AllFinite(const float* samples, size_t count) {
+    uint32_t carried = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, samples + i, sizeof(bits));
+        carried |= (bits & 0x7f800000u) + 0x00800000u;
+    }
+    return (carried & 0x80000000u) == 0;
+}
+
+bool AllFinite(const float* samples, int stride, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(samples[i * stride])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 float* NewZeroed(int count) {
     return new (std::nothrow) float[count]();
 }
@@ -78,7 +117,9 @@ struct StereoPass {
 };
 
 // Both channels' K-weighting in the two lanes of one register, with the
-// block's peaks and sums alongside.
+// block's peaks and sums alongside. Only a block that holds a non-finite
+// sample pays for replacing it.
+template <bool kNonFinite>
 void RunStereoPass(const KWeightingSet& k, const float* left, const float* right, int stride,
                    int frames, StereoPass& pass) {
     const __m128d sb0 = _mm_set1_pd(k.shelf.b0), sb1 = _mm_set1_pd(k.shelf.b1);
@@ -97,10 +138,17 @@ void RunStereoPass(const KWeightingSet& k, const float* left, const float* right
     // terms as from extended-precision products.
     alignas(16) double terms[6];
     for (int i = 0; i < frames; ++i) {
-        const __m128 pair =
+        __m128 pair =
             _mm_unpacklo_ps(_mm_load_ss(left + i * stride), _mm_load_ss(right + i * stride));
-        // A NaN never raises the peak, as with a comparison.
-        peaks = _mm_max_ps(_mm_and_ps(pair, magnitudeMask), peaks);
+        __m128 magnitude = _mm_and_ps(pair, magnitudeMask);
+        if constexpr (kNonFinite) {
+            // As Finite and Magnitude do; false for NaN and both infinities.
+            const __m128 finite = _mm_cmple_ps(magnitude, _mm_set1_ps(FLT_MAX));
+            magnitude = _mm_or_ps(_mm_and_ps(finite, magnitude),
+                                  _mm_andnot_ps(finite, _mm_set1_ps(INFINITY)));
+            pair = _mm_and_ps(pair, finite);
+        }
+        peaks = _mm_max_ps(magnitude, peaks);
         const __m128d x = _mm_cvtps_pd(pair);
         _mm_store_pd(terms, _mm_mul_pd(x, x));
         _mm_store_sd(terms + 4, _mm_mul_sd(_mm_unpackhi_pd(x, x), x));
@@ -239,6 +287,8 @@ void AudioParser::StartAnalysis(const SF_INFO& info) {
     windowSamples = 0;
     stereoWeightMean = 0.0f;
     correlationMean = 0.0f;
+    stereoWeightSum = 0.0;
+    correlationSum = 0.0;
     for (int c = 0; c < kChannelSlots; ++c) {
         shelfState1[c] = shelfState2[c] = highPassState1[c] = highPassState2[c] = 0.0;
         maxPeak[c] = maxRms[c] = 0.0;
@@ -248,28 +298,36 @@ void AudioParser::StartAnalysis(const SF_INFO& info) {
 }
 
 void AudioParser::ReadBlocks(FrameSource& source, AnalysisFeedback& feedback, int blockFrames) {
+    if (blockCount == 0) {
+        return;
+    }
     const int channels = fileInfo.channels;
-    std::vector<float> interleaved(static_cast<size_t>(blockFrames) * channels);
-    // The channels are read in place, every `channels`-th sample.
-    const float* const starts[kMaxChannels] = {interleaved.data(), interleaved.data() + 1};
+    // Chunks of whole blocks, so that no block spans two. A file that
+    // delivers more frames than it announced stops at the arrays' end.
+    const int blocksPerChunk = std::min(std::max(kChunkFrames / blockFrames, 1), blockCount);
+    ChunkReader reader(source, channels, blocksPerChunk * blockFrames,
+                       static_cast<sf_count_t>(blockCount) * blockFrames);
     const int progressStep = blockCount / 100;
     int progressCounter = 0;
-    // A file that delivers more frames than it announced stops at the
-    // arrays' end.
-    while (blockIndex < blockCount) {
-        const sf_count_t read = source.ReadFrames(interleaved.data(), blockFrames);
-        if (read <= 0) {
-            break;
-        }
-        const int frames = static_cast<int>(std::min<sf_count_t>(read, blockFrames));
-        AnalyseSamples(starts, channels, channels, frames, blockCount);
-        ++blockIndex;
-        framesDone += frames;
-        if (progressCounter == progressStep) {
-            feedback.Advance();
-            progressCounter = 1;
-        } else {
-            ++progressCounter;
+    const float* chunk = nullptr;
+    sf_count_t chunkFrames = 0;
+    while (blockIndex < blockCount && (chunkFrames = reader.Next(chunk)) > 0) {
+        for (sf_count_t first = 0; first < chunkFrames && blockIndex < blockCount;
+             first += blockFrames) {
+            // The channels are read in place, every `channels`-th sample.
+            const float* block = chunk + first * channels;
+            const float* const starts[kMaxChannels] = {block, block + 1};
+            const int frames =
+                static_cast<int>(std::min<sf_count_t>(blockFrames, chunkFrames - first));
+            AnalyseSamples(starts, channels, channels, frames, blockCount);
+            ++blockIndex;
+            framesDone += frames;
+            if (progressCounter == progressStep) {
+                feedback.Advance();
+                progressCounter = 1;
+            } else {
+                ++progressCounter;
+            }
         }
     }
 }
@@ -287,8 +345,8 @@ void AudioParser::EndAnalysis() {
         }
     }
     if (fileInfo.channels == 2 && blockCount > 0) {
-        stereoWeightMean /= blockCount;
-        correlationMean /= blockCount;
+        stereoWeightMean = static_cast<float>(stereoWeightSum / blockCount);
+        correlationMean = static_cast<float>(correlationSum / blockCount);
     }
     analysed = true;
 }
@@ -327,9 +385,10 @@ void AudioParser::MeasureChannel(const float* samples, int frames, int channel, 
     float peak = 0.0f;
     long double sumSq = 0.0L;
     for (int i = 0; i < frames; ++i) {
-        const float magnitude = std::fabs(samples[i]);
+        const float magnitude = Magnitude(samples[i]);
         peak = magnitude > peak ? magnitude : peak;
-        sumSq += static_cast<long double>(samples[i]) * samples[i];
+        const float sample = Finite(samples[i]);
+        sumSq += static_cast<long double>(sample) * sample;
     }
     UpdateMaxPeak(samples, 1, frames, channel, peak);
     scratch.assign(samples, samples + frames);
@@ -357,7 +416,16 @@ void AudioParser::MeasureStereo(const float* left, const float* right, int strid
     }
     // The rate as ApplyKWeighting receives it, in single precision.
     const float rate = static_cast<float>(fileInfo.samplerate);
-    RunStereoPass(WeightingFor(static_cast<int>(rate)), left, right, stride, frames, pass);
+    // Interleaved channels lie side by side and are checked in one run.
+    const bool finite = stride == 2 && right == left + 1
+                            ? AllFinite(left, 2 * static_cast<size_t>(frames))
+                            : AllFinite(left, stride, frames) && AllFinite(right, stride, frames);
+    const KWeightingSet& k = WeightingFor(static_cast<int>(rate));
+    if (finite) {
+        RunStereoPass<false>(k, left, right, stride, frames, pass);
+    } else {
+        RunStereoPass<true>(k, left, right, stride, frames, pass);
+    }
     for (int c = 0; c < kMaxChannels; ++c) {
         shelfState1[c] = pass.shelf1[c];
         shelfState2[c] = pass.shelf2[c];
@@ -381,7 +449,7 @@ void AudioParser::UpdateMaxPeak(const float* samples, int stride, int frames, in
         return;
     }
     int first = 0;
-    while (first < frames - 1 && std::fabs(samples[first * stride]) != blockPeak) {
+    while (first < frames - 1 && Magnitude(samples[first * stride]) != blockPeak) {
         ++first;
     }
     maxPeak[channel] = blockPeak;
@@ -420,7 +488,7 @@ void AudioParser::StoreStereo(const BlockSums& sums) {
                              ? static_cast<float>(right * inverse - left * inverse)
                              : static_cast<float>((right - left) / std::max(left, right));
     stereoWeight[blockIndex] = weight;
-    stereoWeightMean += weight;
+    stereoWeightSum += weight;
 
     float value;
     if (sums.sumSq[0] != 0.0L && sums.sumSq[1] != 0.0L) {
@@ -436,7 +504,7 @@ void AudioParser::StoreStereo(const BlockSums& sums) {
         value = maxPeak[0] == 0.0 && maxPeak[1] == 0.0 ? 1.0f : 0.0f;
     }
     correlation[blockIndex] = value;
-    correlationMean += value;
+    correlationSum += value;
 }
 
 void AudioParser::CloseLoudnessWindow() {
@@ -466,7 +534,7 @@ void AudioParser::ApplyKWeighting(float* samples, float sampleRate, int count, i
     double s1 = shelfState1[channel], s2 = shelfState2[channel];
     double h1 = highPassState1[channel], h2 = highPassState2[channel];
     for (int i = 0; i < count; ++i) {
-        const double x = samples[i];
+        const double x = Finite(samples[i]);
         const double y = k.shelf.b0 * x + s1;
         s1 = k.shelf.b1 * x + s2 - k.shelf.a1 * y;
         s2 = k.shelf.b2 * x - k.shelf.a2 * y;

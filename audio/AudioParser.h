@@ -115,6 +115,10 @@ class AudioParser : public SerialObject {
     bool ReadBlockValues(wxSerialize& stream, int blocks);
     void SwapResults(AudioParser& other);
 
+    // The block values summed for the two means: in single precision the sum
+    // of a long file loses the small terms.
+    double stereoWeightSum = 0.0;
+    double correlationSum = 0.0;
     wxString formatText;
     int weightingRate = 0;
     KWeightingSet weighting = {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "AnalysisFeedback.h"
@@ -15,11 +16,15 @@
 namespace {
 
 // Delivers the given interleaved samples, then nothing; optionally fails
-// after a number of reads.
+// after a number of reads, or delivers at most a number of frames a read.
 class ListSource : public FrameSource {
   public:
-    ListSource(std::vector<float> samples, int channels, int failAfterReads = -1)
-        : samples(std::move(samples)), channels(channels), failAfterReads(failAfterReads) {}
+    ListSource(std::vector<float> samples, int channels, int failAfterReads = -1,
+               sf_count_t perRead = INT64_MAX)
+        : samples(std::move(samples)),
+          channels(channels),
+          failAfterReads(failAfterReads),
+          perRead(perRead) {}
 
     sf_count_t ReadFrames(float* buffer, sf_count_t frames) override {
         if (failAfterReads >= 0 && reads >= failAfterReads) {
@@ -28,7 +33,7 @@ class ListSource : public FrameSource {
         }
         ++reads;
         const sf_count_t left = static_cast<sf_count_t>(samples.size()) / channels - position;
-        const sf_count_t count = std::min(frames, left);
+        const sf_count_t count = std::min({frames, left, perRead});
         std::copy_n(samples.begin() + position * channels, count * channels, buffer);
         position += count;
         return count;
@@ -39,6 +44,7 @@ class ListSource : public FrameSource {
     std::vector<float> samples;
     int channels;
     int failAfterReads;
+    sf_count_t perRead;
     int reads = 0;
     sf_count_t position = 0;
     bool failed = false;
@@ -86,6 +92,29 @@ TEST(AnalysisFaultTest, MoreFramesThanAnnouncedStopAtTheArraysEnd) {
     const ReferenceAnalysis expected(delivered, 2, 441, 40, KWeighting::ForRate(44100));
     EXPECT_EQ(parser.channelData[0].loudDb[0], expected.loudness[0]);
     EXPECT_EQ(parser.correlationMean, expected.correlationMean);
+}
+
+// A source that delivers fewer frames than asked (as a pipe or a network
+// file may) still gives whole blocks: they are cut from the frames, not
+// from the reads.
+TEST(AnalysisFaultTest, ShortReadsStillGiveWholeBlocks) {
+    const std::vector<float> samples = AudioFixture::Noise(2 * 5000, 10);
+    for (sf_count_t perRead : {1, 100, 440, 442}) {
+        ListSource source(samples, 2, -1, perRead);
+        AudioParser parser;
+        AnalysisFeedback silent;
+        ASSERT_EQ(parser.AnalyseFrames(source, Info(5000, 2, 44100), silent, 10, 40), 0);
+        const ReferenceAnalysis expected(samples, 2, 441, 4, KWeighting::ForRate(44100));
+        ASSERT_EQ(parser.blockCount, expected.blockCount) << perRead;
+        ASSERT_EQ(parser.loudnessCount, static_cast<int>(expected.loudness.size())) << perRead;
+        for (int i = 0; i < parser.blockCount; ++i) {
+            EXPECT_EQ(parser.channelData[1].rmsDb[i], expected.rmsDb[1][i]) << perRead << " " << i;
+            EXPECT_EQ(parser.correlation[i], expected.correlation[i]) << perRead << " " << i;
+        }
+        for (int i = 0; i < parser.loudnessCount; ++i) {
+            EXPECT_EQ(parser.channelData[0].loudDb[i], expected.loudness[i]) << perRead << " " << i;
+        }
+    }
 }
 
 TEST(AnalysisFaultTest, AFileThatEndsEarlyKeepsTheBlocksItDelivered) {

@@ -19,6 +19,9 @@ ReferenceAnalysis::ReferenceAnalysis(const std::vector<float>& interleaved, int 
     const long long frames = static_cast<long long>(interleaved.size()) / channels;
     blockCount = static_cast<int>((frames + blockFrames - 1) / blockFrames);
     float energy[2] = {};
+    // The means are summed in double and divided once.
+    double weightSum = 0.0;
+    double correlationSum = 0.0;
     int windowSamples = 0;
     int windowBlocks = 1;
     for (int block = 0; block < blockCount; ++block) {
@@ -79,7 +82,7 @@ ReferenceAnalysis::ReferenceAnalysis(const std::vector<float>& interleaved, int 
             const float m = static_cast<float>(std::max(rms[0], rms[1]));
             const float weight = static_cast<float>(rms[1] * (1 / m) - rms[0] * (1 / m));
             stereoWeight.push_back(weight);
-            stereoWeightMean += weight;
+            weightSum += weight;
             float value = maxPeak[0] == 0.0 && maxPeak[1] == 0.0 ? 1.0f : 0.0f;
             if (sumSq[0] != 0.0L && sumSq[1] != 0.0L) {
                 value = cross /
@@ -87,12 +90,12 @@ ReferenceAnalysis::ReferenceAnalysis(const std::vector<float>& interleaved, int 
                             static_cast<double>(sumSq[0]) * static_cast<double>(sumSq[1]), 0.5));
             }
             correlation.push_back(value);
-            correlationMean += value;
+            correlationSum += value;
         }
     }
     if (channels == 2 && blockCount > 0) {
-        stereoWeightMean /= blockCount;
-        correlationMean /= blockCount;
+        stereoWeightMean = static_cast<float>(weightSum / blockCount);
+        correlationMean = static_cast<float>(correlationSum / blockCount);
     }
 }
 
