@@ -3,6 +3,8 @@
 // shows it in bold until the focus leaves.
 #include <wx/textctrl.h>
 
+#include <cstring>
+
 #include "GuiTest.h"
 #include "PlotFixture.h"
 #include "PlotView.h"
