@@ -72,11 +72,18 @@ TEST_F(MainWindowPointer, QuickDragMovesTheVolume) {
 
 TEST_F(MainWindowPointer, WheelLeavesTheVolumeAlone) {
     const float db = fader->GetValueDb();
+    int wheels = 0;
+    for (wxWindow* over : {static_cast<wxWindow*>(fader), static_cast<wxWindow*>(fader->knob)}) {
+        over->Bind(wxEVT_MOUSEWHEEL, [&](wxMouseEvent& e) {
+            ++wheels;
+            e.Skip();
+        });
+    }
     for (bool up : {true, false, true}) {
         ASSERT_TRUE(XPointer::Wheel(fader, {fader->track.x + 1, fader->track.y + 10}, up));
         ASSERT_TRUE(XPointer::Wheel(fader->knob, {6, 13}, up));
     }
-    PumpFor(50);
+    EXPECT_TRUE(PumpUntil([&] { return wheels >= 6; })) << wheels;
     EXPECT_EQ(fader->GetValueDb(), db);
 }
 
@@ -94,7 +101,7 @@ TEST_F(MainWindowPointer, ZoomButtonFocusesItsPane) {
         ASSERT_TRUE(XPointer::Click(pane->zoomInX, {6, 6}));
         EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == pane->view; }))
             << pane->GetId() << " " << wxWindow::FindFocus();
-        EXPECT_GT(pane->view->zoomX, 1.0);
+        EXPECT_TRUE(PumpUntil([&] { return pane->view->zoomX > 1.0; }));
     }
 }
 

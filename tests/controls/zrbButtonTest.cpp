@@ -562,11 +562,11 @@ TEST_F(ButtonTest, NotFocusableButtonHandsTheFocusToItsParent) {
         } else {
             window.Click(button, {10, 8});
         }
-        EXPECT_TRUE(PumpUntil([&] { return holder->HasFocus(); }, 1000))
+        EXPECT_TRUE(PumpUntil([&] { return holder->HasFocus(); }))
             << real << " " << wxWindow::FindFocus();
         EXPECT_FALSE(button->HasFocus());
     }
-    EXPECT_EQ(Clicks(), 2);
+    EXPECT_TRUE(PumpUntil([&] { return Clicks() == 2; }));
 }
 
 TEST_F(ButtonTest, NotFocusableButtonNeverKeepsTheFocusNorTakesKeys) {

@@ -193,11 +193,20 @@ TEST_F(FaderTest, WheelLeavesTheFaderAlone) {
         over->GetEventHandler()->ProcessEvent(event);
         PumpFor(20);
     }
+    // Real wheel events, counted as they arrive, before the value is read.
+    int wheels = 0;
+    for (wxWindow* over : {static_cast<wxWindow*>(fader), static_cast<wxWindow*>(fader->knob)}) {
+        over->Bind(wxEVT_MOUSEWHEEL, [&](wxMouseEvent& e) {
+            ++wheels;
+            e.Skip();
+        });
+    }
     const wxPoint below(fader->track.x + 1, fader->track.y + fader->track.height - 10);
     for (bool up : {true, false}) {
         ASSERT_TRUE(XPointer::Wheel(fader, below, up));
         ASSERT_TRUE(XPointer::Wheel(fader->knob, {6, 13}, up));
     }
+    EXPECT_TRUE(PumpUntil([&] { return wheels >= 4; })) << wheels;
     EXPECT_FLOAT_EQ(fader->GetValueDb(), 0.0f);
     EXPECT_TRUE(changes.empty());
 }
@@ -276,7 +285,7 @@ TEST_F(FaderTest, QuickDragEndsWhereThePointerIsReleased) {
     const wxPoint knob = fader->knob->GetPosition() + wxPoint(6, 13);
     const int centre = fader->ValueToPixel(fader->value);
     ASSERT_TRUE(XPointer::Flick(fader, knob, knob + wxPoint(0, 60)));
-    EXPECT_TRUE(PumpUntil([&] { return !fader->dragging; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return !fader->dragging; }));
     EXPECT_NEAR(fader->ValueToPixel(fader->value), centre + 60, 1);
     EXPECT_FALSE(fader->HasCapture());
     ASSERT_FALSE(changes.empty());
@@ -285,13 +294,15 @@ TEST_F(FaderTest, QuickDragEndsWhereThePointerIsReleased) {
     const size_t sent = changes.size();
     const float value = fader->value;
     const wxPoint moved = fader->knob->GetPosition() + wxPoint(6, 13);
-    ASSERT_TRUE(XPointer::Click(fader, moved));
-    EXPECT_FALSE(fader->dragging);
+    ASSERT_TRUE(XPointer::Press(fader, moved));
+    ASSERT_TRUE(PumpUntil([&] { return fader->dragging; }));
+    ASSERT_TRUE(XPointer::Release(fader, moved));
+    EXPECT_TRUE(PumpUntil([&] { return !fader->dragging; }));
     EXPECT_EQ(fader->value, value);
     EXPECT_EQ(changes.size(), sent);
     // A flick upward, far past the top, stops at the maximum.
     ASSERT_TRUE(XPointer::Flick(fader, moved, {moved.x, -60}));
-    EXPECT_TRUE(PumpUntil([&] { return fader->value == fader->maxValue; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return fader->value == fader->maxValue; }));
 }
 
 TEST_F(FaderTest, CtrlClickRestoresTheDefaultOnce) {

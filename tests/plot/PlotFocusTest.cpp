@@ -34,7 +34,7 @@ TEST_F(PlotFocus, ZoomButtonGivesTheFocusToTheDrawingArea) {
     frame->Raise();
     auto focusText = [&] {
         text->SetFocus();
-        ASSERT_TRUE(PumpUntil([&] { return text->HasFocus(); }, 1000));
+        ASSERT_TRUE(PumpUntil([&] { return text->HasFocus(); }));
         PumpFor(60);
     };
     focusText();
@@ -42,7 +42,7 @@ TEST_F(PlotFocus, ZoomButtonGivesTheFocusToTheDrawingArea) {
     const wxImage regular = CaptureWindow(pane).GetSubImage(title);
     for (zrbButton* button : {pane->zoomInX, pane->zoomOutY}) {
         ASSERT_TRUE(XPointer::Click(button, {6, 6}));
-        EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == pane->view; }, 1000))
+        EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == pane->view; }))
             << button->GetId() << " " << wxWindow::FindFocus();
         PumpFor(60);
         const wxImage bold = GrabScreen(pane).GetSubImage(title);

@@ -107,15 +107,16 @@ TEST_F(PaneState, ClickAfterARangeSelectionZoomsNothing) {
     ASSERT_TRUE(XPointer::MoveTo(view, {150, 100}));
     ASSERT_TRUE(XPointer::Release(view, {200, 100}));
     keys.KeyUp(WXK_SHIFT);
-    PumpFor(30);
-    ASSERT_GT(pane->rangeEnd, pane->rangeStart) << "the real drag selected a range";
+    ASSERT_TRUE(PumpUntil([&] { return pane->rangeEnd > pane->rangeStart; }))
+        << "the real drag selected a range";
     ASSERT_TRUE(XPointer::Click(view, {300, 100}));
+    EXPECT_TRUE(PumpUntil([&] { return view->dragMode == PlotView::kNoDrag; }));
     EXPECT_EQ(view->zoomX, 1.0);
     // A real zoom band still zooms.
     ASSERT_TRUE(XPointer::Press(view, {100, 100}));
     ASSERT_TRUE(XPointer::MoveTo(view, {150, 100}));
     ASSERT_TRUE(XPointer::Release(view, {200, 100}));
-    EXPECT_GT(view->zoomX, 1.0);
+    EXPECT_TRUE(PumpUntil([&] { return view->zoomX > 1.0; }));
 }
 
 // A pane made by the default constructor has no children yet: its view
