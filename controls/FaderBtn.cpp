@@ -9,7 +9,6 @@
 wxBEGIN_EVENT_TABLE(FaderBtn, wxWindow)
     EVT_LEFT_DOWN(FaderBtn::OnLeftDown)
     EVT_LEFT_DCLICK(FaderBtn::OnLeftDown)
-    EVT_MOUSEWHEEL(FaderBtn::OnWheel)
     EVT_PAINT(FaderBtn::OnPaint)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -43,12 +42,6 @@ void FaderBtn::OnLeftDown(wxMouseEvent& event) {
     if (alive && !fader->HasFocus()) {
         fader->SetFocus();
     }
-}
-
-// Mouse events do not travel up to the parent: the wheel over the knob
-// turns the fader as it does beside it.
-void FaderBtn::OnWheel(wxMouseEvent& event) {
-    fader->GetEventHandler()->ProcessEvent(event);
 }
 
 void FaderBtn::OnPaint(wxPaintEvent&) {

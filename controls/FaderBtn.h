@@ -19,7 +19,6 @@ class FaderBtn : public wxWindow {
 
   private:
     void OnLeftDown(wxMouseEvent& event);
-    void OnWheel(wxMouseEvent& event);
     void OnPaint(wxPaintEvent& event);
 
     wxBitmap bitmap;

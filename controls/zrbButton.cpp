@@ -404,10 +404,10 @@ void zrbButton::OnLeftDown(wxMouseEvent& event) {
         return;
     }
     if (!focusable) {
-        // Hands the focus on at once instead of taking it first.
-        if (HasFocus()) {
-            GetParent()->wxWindow::SetFocus();
-        }
+        // The focus the press would give this button goes on to the parent
+        // at once. The parent itself, not the panel's way of passing it on
+        // to its last focused child.
+        GetParent()->wxWindow::SetFocus();
     } else if (!HasFocus()) {
         SetFocus();
     }

@@ -34,7 +34,6 @@ wxBEGIN_EVENT_TABLE(zrbFader, wxControl)
     EVT_LEFT_DCLICK(zrbFader::OnLeftDown)
     EVT_LEFT_UP(zrbFader::OnLeftUp)
     EVT_KEY_DOWN(zrbFader::OnKeyDown)
-    EVT_MOUSEWHEEL(zrbFader::OnWheel)
     EVT_PAINT(zrbFader::OnPaint)
     EVT_SET_FOCUS(zrbFader::OnFocus)
     EVT_KILL_FOCUS(zrbFader::OnFocus)
@@ -321,17 +320,6 @@ bool zrbFader::Step(bool up, bool fine) {
     return alive;
 }
 
-// The wheel moves the fader like the arrow keys, one step per notch.
-void zrbFader::OnWheel(wxMouseEvent& event) {
-    const int delta = std::max(event.GetWheelDelta(), 1);
-    const int notches = std::clamp(std::abs(event.GetWheelRotation()) / delta, 1, 20);
-    for (int i = 0; i < notches; ++i) {
-        if (!Step(event.GetWheelRotation() > 0, event.ShiftDown())) {
-            return;
-        }
-    }
-}
-
 void zrbFader::OnKeyDown(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     if (code == WXK_UP || code == WXK_DOWN) {
@@ -372,13 +360,21 @@ void zrbFader::OnMotion(wxMouseEvent& event) {
     }
 }
 
-void zrbFader::OnLeftUp(wxMouseEvent&) {
-    if (dragging) {
-        dragging = false;
-        dragOffset = 0;
-        if (HasCapture()) {
-            ReleaseMouse();
-        }
+void zrbFader::OnLeftUp(wxMouseEvent& event) {
+    if (!dragging) {
+        return;
+    }
+    const int y = event.GetY() - dragOffset;
+    dragging = false;
+    dragOffset = 0;
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+    // GTK drops the motion of a pointer that moved before the press was
+    // answered: the release alone tells where a quick drag ended. Released
+    // where the knob stands, the value stays as it is.
+    if (y != ValueToPixel(value)) {
+        SetValueAndNotify(PixelToValue(y));
     }
 }
 

@@ -104,7 +104,6 @@ class zrbFader : public wxControl {
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
-    void OnWheel(wxMouseEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnFocus(wxFocusEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);

@@ -295,12 +295,13 @@ int PlotFrame::ValueToY(int axis, float value, bool& valid) const {
     }
     float t = static_cast<float>(value - yModel.maxF);
     float range = static_cast<float>(yModel.maxF - yModel.minF);
-    if (t == 0) {
+    // Values above the maximum stay at the top, as minus infinity stays at
+    // the bottom: the mapping would mirror them back into the plot.
+    if (t >= 0) {
         return plotRect.y - 1;
     }
     if (range == 0) {
-        // A range of one value: everything above it at the top, below at the bottom.
-        return t > 0 ? plotRect.y - 1 : bottom;
+        return bottom;
     }
     int n = PixelMath::Truncate(height / (range / t));
     return n >= 0 ? plotRect.y + n : plotRect.y - n - 1;
@@ -410,24 +411,40 @@ void PlotFrame::UpdatePlotRect() {
     plotRect = wxRect(leftMargin, topMargin, virt.x - 2 * leftMargin, virt.y - 2 * topMargin);
 }
 
+bool PlotFrame::HasChildren() const {
+    return view && xAxis && yAxis;
+}
+
 void PlotFrame::SetVirtualSizes(int w, int h, bool refresh) {
+    if (!HasChildren()) {
+        return;
+    }
     xAxis->UpdateVirtualSize(w, -1, refresh);
     yAxis->UpdateVirtualSize(-1, h, refresh);
     view->UpdateVirtualSize(w, h, refresh);
 }
 
 void PlotFrame::ScrollTo(int x, int y, bool refresh) {
+    if (!HasChildren()) {
+        return;
+    }
     xAxis->Scroll(x, xAxis->scrollY, refresh);
     yAxis->Scroll(yAxis->scrollX, y, refresh);
     view->Scroll(x, y, refresh);
 }
 
 void PlotFrame::ScrollX(int x, bool refresh) {
+    if (!HasChildren()) {
+        return;
+    }
     xAxis->Scroll(x, xAxis->scrollY, refresh);
     view->Scroll(x, view->scrollY, refresh);
 }
 
 void PlotFrame::ScrollY(int y, bool refresh) {
+    if (!HasChildren()) {
+        return;
+    }
     yAxis->Scroll(yAxis->scrollX, y, refresh);
     view->Scroll(view->scrollX, y, refresh);
 }
@@ -552,6 +569,8 @@ void PlotFrame::ZoomStepX(double f) {
         return;
     }
     SetZoomXOf(std::max(f, 1.0));
+    // Zoomed out, a left edge inside the margin may lie beyond the new end.
+    ScrollX(view->scrollX, false);
     FinishZoom(true);
 }
 
@@ -561,6 +580,7 @@ void PlotFrame::ZoomStepY(double f) {
         return;
     }
     SetZoomYOf(std::max(f, 1.0));
+    ScrollY(view->scrollY, false);
     FinishZoom(true);
 }
 
@@ -657,12 +677,9 @@ double UnitsAt(int extent, int p, double range) {
     return range / e;
 }
 
-// Pixel offset of u units into a plot extent.
+// Pixel offset of u units into a plot extent; the origin stays at 0.
 double PixelsAt(int extent, double range, double u) {
-    if (u == 0) {
-        u = 1;
-    }
-    if (range == 0) {
+    if (u == 0 || range == 0) {
         return 0;
     }
     return extent / (range / u);
@@ -673,22 +690,29 @@ int OffsetToPosition(int origin, int n) {
 }
 
 // The axis value at pixel offset p into the plot extent, kept in the field
-// of the axis's kind of range.
-void SaveOrigin(const AxisData& m, int extent, int p, int& i, float& f) {
+// of the axis's kind of range. A point in the margin before the plot keeps
+// its pixels: the margin does not zoom.
+void SaveOrigin(const AxisData& m, int extent, int p, PlotFrame::SavedOrigin& saved) {
+    saved.margin = std::min(p, 0);
     if (m.floatRange) {
-        f = static_cast<float>(std::max<double>(m.minF, UnitsAt(extent, p, m.maxF - m.minF)));
+        saved.f = static_cast<float>(std::max<double>(m.minF, UnitsAt(extent, p, m.maxF - m.minF)));
     } else {
-        i = std::max(m.minI,
-                     PixelMath::Round(UnitsAt(extent, p, static_cast<double>(m.maxI) - m.minI)));
+        saved.i = std::max(
+            m.minI, PixelMath::Round(UnitsAt(extent, p, static_cast<double>(m.maxI) - m.minI)));
     }
 }
 
 // The pixel offset into the plot extent of what SaveOrigin kept.
-double OriginPixels(const AxisData& m, int extent, int i, float f) {
+double OriginPixels(const AxisData& m, int extent, const PlotFrame::SavedOrigin& saved) {
     if (m.floatRange) {
-        return PixelsAt(extent, m.maxF - m.minF, f);
+        return PixelsAt(extent, m.maxF - m.minF, saved.f);
     }
-    return PixelsAt(extent, static_cast<double>(m.maxI) - m.minI, i);
+    return PixelsAt(extent, static_cast<double>(m.maxI) - m.minI, saved.i);
+}
+
+// The position to restore: a point in the margin at its own pixels.
+int OriginPosition(int origin, int n, const PlotFrame::SavedOrigin& saved) {
+    return saved.margin < 0 ? origin + saved.margin : OffsetToPosition(origin, n);
 }
 
 }  // namespace
@@ -697,20 +721,20 @@ void PlotFrame::SaveViewOrigin(int a, int b) {
     if (!view) {
         return;
     }
-    SaveOrigin(xModel, plotRect.width, view->scrollX - leftMargin + a, savedX.i, savedX.f);
-    SaveOrigin(yModel, plotRect.height, view->scrollY - topMargin + b, savedY.i, savedY.f);
+    SaveOrigin(xModel, plotRect.width, view->scrollX - leftMargin + a, savedX);
+    SaveOrigin(yModel, plotRect.height, view->scrollY - topMargin + b, savedY);
 }
 
 void PlotFrame::RestoreViewOrigin() {
     if (!view) {
         return;
     }
-    int nx = PixelMath::Round(OriginPixels(xModel, plotRect.width, savedX.i, savedX.f));
-    double py = OriginPixels(yModel, plotRect.height, savedY.i, savedY.f);
+    int nx = PixelMath::Round(OriginPixels(xModel, plotRect.width, savedX));
+    double py = OriginPixels(yModel, plotRect.height, savedY);
     // A float y range truncates, the others round.
     int ny = yModel.floatRange ? PixelMath::Truncate(py) : PixelMath::Round(py);
-    int x = OffsetToPosition(plotRect.x, nx);
-    int y = OffsetToPosition(plotRect.y, ny);
+    int x = OriginPosition(plotRect.x, nx, savedX);
+    int y = OriginPosition(plotRect.y, ny, savedY);
     xAxis->Scroll(x, xAxis->scrollY, false);
     yAxis->Scroll(yAxis->scrollX, y, false);
     view->Scroll(x, y, false);

@@ -165,6 +165,8 @@ class PlotFrame : public wxPanel {
     struct SavedOrigin {
         int i = 0;
         float f = 0.0f;
+        // Pixels before the plot rectangle of a point in its margin, else 0.
+        int margin = 0;
     };
     SavedOrigin savedX;
     SavedOrigin savedY;
@@ -193,6 +195,8 @@ class PlotFrame : public wxPanel {
 
   private:
     void Init();
+    // Whether the drawing area and both strips exist.
+    bool HasChildren() const;
     void CreateChildren();
     void CreateZoomButtons();
     void LayoutChildren();

@@ -690,6 +690,11 @@ void PlotView::OnLeftDown(wxMouseEvent& event) {
         wxClientDC dc(this);
         DrawBand(dc);
     } else {
+        // A range selection leaves its band behind; a zoom band starts anew.
+        band.width = 0;
+        if (owner->yDragZoom) {
+            band.height = 0;
+        }
         SetCursor(PlotCursors::Magnifier());
     }
 }

@@ -254,23 +254,36 @@ TEST_F(DisplayTest, TimeLabelsFollowPaneOne) {
     ASSERT_EQ(Show(LevelsFile()), 0);
     EXPECT_EQ(page->startTimeLabel->GetLabel(), "00.000");
     EXPECT_EQ(page->endTimeLabel->GetLabel(), "0:10.000") << "the whole file: its duration";
-    page->plot1->Zoom(0, 2, 4.0, true);
-    PumpFor(50);
+    MyPlotFrame* pane = page->plot1;
     unsigned first = 0, last = 0;
-    page->plot1->GetVisibleBlocks(first, last);
+    // Waits for the labels of what pane 1 shows now.
+    auto labelsFollow = [&] {
+        return PumpUntil([&] {
+            pane->GetVisibleBlocks(first, last);
+            return page->startTimeLabel->GetLabel() == page->FormatTime(4410 * first) &&
+                   (last == 100 || page->endTimeLabel->GetLabel() == page->FormatTime(4410 * last));
+        });
+    };
+    pane->Zoom(0, 2, 4.0, true);
+    // The pane's size event may come after the zoom: a relayout there keeps
+    // the view at the first block.
+    wxSizeEvent size(pane->GetSize(), pane->GetId());
+    size.SetEventObject(pane);
+    pane->GetEventHandler()->ProcessEvent(size);
+    EXPECT_TRUE(labelsFollow());
+    EXPECT_EQ(first, 0u);
     ASSERT_LT(last, 100u);
     EXPECT_EQ(page->startTimeLabel->GetLabel(), "00.000");
-    EXPECT_EQ(page->endTimeLabel->GetLabel(), page->FormatTime(4410 * last));
-    page->plot1->ScrollX(page->plot1->view->GetVirtualSize().x, true);
-    PumpFor(50);
-    page->plot1->GetVisibleBlocks(first, last);
+    pane->ScrollX(pane->view->GetVirtualSize().x, true);
+    EXPECT_TRUE(labelsFollow());
     EXPECT_GT(first, 50u);
-    EXPECT_EQ(page->startTimeLabel->GetLabel(), page->FormatTime(4410 * first));
+    EXPECT_EQ(last, 100u);
     EXPECT_EQ(page->endTimeLabel->GetLabel(), "0:10.000") << "the end in view";
     // Only pane 1 moves the labels.
     page->plot2->Zoom(0, 2, 4.0, true);
     page->plot2->ScrollX(0, true);
     PumpFor(50);
+    EXPECT_EQ(page->startTimeLabel->GetLabel(), page->FormatTime(4410 * first));
     EXPECT_EQ(page->endTimeLabel->GetLabel(), "0:10.000");
 }
 

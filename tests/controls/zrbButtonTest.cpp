@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/mstream.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <memory>
 
 #include "ControlWindow.h"
 #include "GuiTest.h"
+#include "XPointer.h"
 #include "zrbButton.h"
 
 namespace {
@@ -542,6 +544,29 @@ TEST_F(ButtonTest, TabMovesTheFocusAlongTheControls) {
     EXPECT_TRUE(PumpUntil([&] { return second->HasFocus(); }, 1000)) << wxWindow::FindFocus();
     sim.Char(WXK_TAB, wxMOD_SHIFT);
     EXPECT_TRUE(PumpUntil([&] { return first->HasFocus(); }, 1000)) << wxWindow::FindFocus();
+}
+
+// A press gives the focus to the parent, whoever had it; with real pointer
+// events too, as GTK delivers them.
+TEST_F(ButtonTest, NotFocusableButtonHandsTheFocusToItsParent) {
+    auto* text = new wxTextCtrl(window.panel, wxID_ANY, "", wxPoint(200, 20));
+    auto* holder = new wxWindow(window.panel, wxID_ANY, wxPoint(20, 80), wxSize(100, 60));
+    auto* button = new zrbButton(holder, 100, wxPoint(10, 10));
+    button->SetImageStrip(png.data(), png.size(), 4);
+    button->focusable = false;
+    PumpFor(30);
+    for (bool real : {false, true}) {
+        ASSERT_TRUE(window.Focus(text));
+        if (real) {
+            ASSERT_TRUE(XPointer::Click(button, {10, 8}));
+        } else {
+            window.Click(button, {10, 8});
+        }
+        EXPECT_TRUE(PumpUntil([&] { return holder->HasFocus(); }))
+            << real << " " << wxWindow::FindFocus();
+        EXPECT_FALSE(button->HasFocus());
+    }
+    EXPECT_TRUE(PumpUntil([&] { return Clicks() == 2; }));
 }
 
 TEST_F(ButtonTest, NotFocusableButtonNeverKeepsTheFocusNorTakesKeys) {

@@ -11,6 +11,7 @@
 
 #include "ControlWindow.h"
 #include "GuiTest.h"
+#include "XPointer.h"
 #include "zrbFader.h"
 
 namespace {
@@ -182,27 +183,32 @@ TEST_F(FaderTest, ArrowKeysStepInDecibels) {
     EXPECT_EQ(changes.size(), 2u) << "nothing below the bottom";
 }
 
-TEST_F(FaderTest, WheelStepsLikeTheArrowKeys) {
+TEST_F(FaderTest, WheelLeavesTheFaderAlone) {
     zrbFader* fader = MakeVolume();
-    auto wheel = [&](int rotation, bool shift, wxWindow* over) {
+    for (wxWindow* over : {static_cast<wxWindow*>(fader), static_cast<wxWindow*>(fader->knob)}) {
         wxMouseEvent event(wxEVT_MOUSEWHEEL);
         event.SetEventObject(over);
-        event.m_wheelRotation = rotation;
+        event.m_wheelRotation = 120;
         event.m_wheelDelta = 120;
-        event.m_shiftDown = shift;
         over->GetEventHandler()->ProcessEvent(event);
         PumpFor(20);
-    };
-    wheel(120, false, fader);
-    EXPECT_NEAR(fader->GetValueDb(), 1.0f, 1e-4);
-    wheel(-240, false, fader);
-    EXPECT_NEAR(fader->GetValueDb(), -1.0f, 1e-4);
-    wheel(-120, true, fader);
-    EXPECT_NEAR(fader->GetValueDb(), -1.1f, 1e-4);
-    ASSERT_EQ(changes.size(), 4u);
-    EXPECT_NEAR(changes.back().db, -1.1f, 1e-4);
-    wheel(120, true, fader->knob);
-    EXPECT_NEAR(fader->GetValueDb(), -1.0f, 1e-4) << "over the knob too";
+    }
+    // Real wheel events, counted as they arrive, before the value is read.
+    int wheels = 0;
+    for (wxWindow* over : {static_cast<wxWindow*>(fader), static_cast<wxWindow*>(fader->knob)}) {
+        over->Bind(wxEVT_MOUSEWHEEL, [&](wxMouseEvent& e) {
+            ++wheels;
+            e.Skip();
+        });
+    }
+    const wxPoint below(fader->track.x + 1, fader->track.y + fader->track.height - 10);
+    for (bool up : {true, false}) {
+        ASSERT_TRUE(XPointer::Wheel(fader, below, up));
+        ASSERT_TRUE(XPointer::Wheel(fader->knob, {6, 13}, up));
+    }
+    EXPECT_TRUE(PumpUntil([&] { return wheels >= 4; })) << wheels;
+    EXPECT_FLOAT_EQ(fader->GetValueDb(), 0.0f);
+    EXPECT_TRUE(changes.empty());
 }
 
 TEST_F(FaderTest, ArrowKeysStepLinearlyInModeZero) {
@@ -272,6 +278,33 @@ TEST_F(FaderTest, DraggingTheKnobFollowsThePointerAndStopsAtTheEnds) {
     EXPECT_NEAR(changes.back().db, 6.0f, 1e-4);
 }
 
+// A quick drag gives GTK no motion between the press on the knob and the
+// release: the release alone must carry the knob to the pointer.
+TEST_F(FaderTest, QuickDragEndsWhereThePointerIsReleased) {
+    zrbFader* fader = MakeVolume();
+    const wxPoint knob = fader->knob->GetPosition() + wxPoint(6, 13);
+    const int centre = fader->ValueToPixel(fader->value);
+    ASSERT_TRUE(XPointer::Flick(fader, knob, knob + wxPoint(0, 60)));
+    EXPECT_TRUE(PumpUntil([&] { return !fader->dragging; }));
+    EXPECT_NEAR(fader->ValueToPixel(fader->value), centre + 60, 1);
+    EXPECT_FALSE(fader->HasCapture());
+    ASSERT_FALSE(changes.empty());
+    EXPECT_FLOAT_EQ(changes.back().db, fader->GetValueDb());
+    // Released where it was pressed, the knob keeps its value.
+    const size_t sent = changes.size();
+    const float value = fader->value;
+    const wxPoint moved = fader->knob->GetPosition() + wxPoint(6, 13);
+    ASSERT_TRUE(XPointer::Press(fader, moved));
+    ASSERT_TRUE(PumpUntil([&] { return fader->dragging; }));
+    ASSERT_TRUE(XPointer::Release(fader, moved));
+    EXPECT_TRUE(PumpUntil([&] { return !fader->dragging; }));
+    EXPECT_EQ(fader->value, value);
+    EXPECT_EQ(changes.size(), sent);
+    // A flick upward, far past the top, stops at the maximum.
+    ASSERT_TRUE(XPointer::Flick(fader, moved, {moved.x, -60}));
+    EXPECT_TRUE(PumpUntil([&] { return fader->value == fader->maxValue; }));
+}
+
 TEST_F(FaderTest, CtrlClickRestoresTheDefaultOnce) {
     zrbFader* fader = MakeVolume();
     fader->SetValueDb(-24, false);
@@ -327,8 +360,8 @@ TEST_F(FaderTest, GroupedFadersMoveTogether) {
 // A change handler run at once may destroy the fader (ASan watches what
 // follows).
 TEST_F(FaderTest, SynchronousHandlerMayDestroyTheFader) {
-    enum How { kTrack, kKey, kWheel, kKnob };
-    for (How how : {kTrack, kKey, kWheel, kKnob}) {
+    enum How { kTrack, kKey, kRelease, kKnob };
+    for (How how : {kTrack, kKey, kRelease, kKnob}) {
         zrbFader* fader = Make(50 + how);
         fader->SetValue(0.5f, false, false);
         fader->defaultValue = 0.2f;
@@ -347,11 +380,9 @@ TEST_F(FaderTest, SynchronousHandlerMayDestroyTheFader) {
         } else if (how == kKey) {
             ASSERT_TRUE(window.Focus(fader));
             Key(WXK_UP);
-        } else if (how == kWheel) {
-            wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-            wheel.m_wheelRotation = 360;
-            wheel.m_wheelDelta = 120;
-            fader->GetEventHandler()->ProcessEvent(wheel);
+        } else if (how == kRelease) {
+            const wxPoint knob = fader->knob->GetPosition() + wxPoint(6, 13);
+            ASSERT_TRUE(XPointer::Flick(fader, knob, knob + wxPoint(0, 30)));
         } else {
             window.MoveTo(fader->knob, {6, 13});
             sim.KeyDown(WXK_CONTROL);

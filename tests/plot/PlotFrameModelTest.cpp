@@ -130,7 +130,11 @@ TEST_F(PlotModel, ValueToY) {
     // Values that cannot be mapped still give rows, never an overflow.
     EXPECT_EQ(pane->ValueToY(1, std::nanf(""), valid), 204);
     EXPECT_GT(pane->ValueToY(1, -inf, valid), 204);
-    EXPECT_GT(std::abs(pane->ValueToY(1, inf, valid)), 100000);
+    // Above the maximum stays at the top, never mirrored back into the plot
+    // (+48 would land where -48 does).
+    for (float above : {48.0f, 0.001f, 500.0f, inf}) {
+        EXPECT_EQ(pane->ValueToY(1, above, valid), 4) << above;
+    }
     pane->SetAxisRangeFloat(1, -3.0f, -3.0f, false);
     EXPECT_EQ(pane->ValueToY(1, -3.0f, valid), 4);
     EXPECT_EQ(pane->ValueToY(1, -5.0f, valid), 204);
