@@ -624,7 +624,29 @@ TEST_F(ChoiceTest, ItemsOutsideTheListOrImagesDrawNothing) {
     const wxImage row = draw(3, 0);
     EXPECT_EQ(CountColour(row, all, wxColour(0, 0, 250)), 0) << "no image for index 5 of 2";
     EXPECT_EQ(CountColour(row, all, wxColour(250, 0, 0)), 0);
-    EXPECT_LT(CountColour(row, all, *wxWHITE), 200 * 20) << "the text is drawn";
+    int left = 0;
+    while (left < 200 && CountColour(row, wxRect(left, 0, 1, 20), *wxWHITE) == 20) {
+        ++left;
+    }
+    EXPECT_LT(left, 200) << "the text is drawn";
+    EXPECT_LT(left, choice->textMargin + 12) << "no room kept for an image that is not drawn";
+}
+
+TEST_F(ChoiceTest, MotionOutsideEveryRowDoesNothing) {
+    TestChoice* choice = MakeSkinned();
+    Open(choice);
+    wxVListBox* list = choice->List();
+    const wxSize client = list->GetClientSize();
+    for (const wxPoint& at :
+         {wxPoint(10, -5), wxPoint(-5, 10), wxPoint(client.x + 3, 10), wxPoint(10, client.y + 3)}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(at);
+        motion.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(motion);
+        EXPECT_EQ(choice->lastItem, -1);
+        EXPECT_FALSE(choice->popup->IsShown());
+    }
 }
 
 TEST_F(ChoiceTest, EmptyOrBrokenSkinsComposeNothing) {
