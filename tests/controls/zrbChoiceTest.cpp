@@ -531,6 +531,23 @@ TEST_F(ChoiceTest, PopupStaysOnTheScreenBesideAListAtItsEdge) {
     EXPECT_EQ(shown.y, RowTop(choice, 2).y);
 }
 
+TEST_F(ChoiceTest, PopupTallerThanTheRoomBelowMovesUp) {
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    window.frame->Move(40, screen.height - 170);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return window.frame->GetScreenPosition().y == screen.height - 170; }, 3000));
+    TestChoice* choice = MakeSkinned();
+    choice->AppendDescribed("Long story", "Title\n2\n3\n4\n5\n6\n7\n8\n9");
+    Open(choice);
+    ASSERT_GE(choice->GetPopupWindow()->GetScreenPosition().y, choice->GetScreenRect().GetBottom())
+        << "the list opens below";
+    ASSERT_TRUE(HoverRow(PointerRoad::kXdotool, choice, 3));
+    const wxRect shown = choice->popup->GetScreenRect();
+    ASSERT_GT(RowTop(choice, 3).y + shown.height, screen.GetBottom() + 1) << "too tall for its row";
+    EXPECT_EQ(shown.GetBottom(), screen.GetBottom()) << "moved up to the screen's edge";
+    EXPECT_EQ(shown.x, choice->GetPopupWindow()->GetScreenRect().GetRight() + 1);
+}
+
 TEST_F(ChoiceTest, DescriptionOfNoLinesShowsNoPopup) {
     TestChoice* choice = MakeSkinned();
     choice->AppendDescribed("Blank lines", "\n\n");
