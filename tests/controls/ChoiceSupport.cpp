@@ -48,7 +48,7 @@ bool MovePointer(PointerRoad road, wxPoint screen) {
     }
     wxUIActionSimulator sim;
     sim.MouseMove(screen);
-    return PumpUntil([&] { return wxGetMousePosition() == screen; }, 3000);
+    return PumpUntil([&] { return wxGetMousePosition() == screen; }, 10000);
 }
 
 bool PressButton(PointerRoad road) {

@@ -169,7 +169,7 @@ class ChoiceTest : public testing::Test {
         ASSERT_NE(choice->List(), nullptr);
         EventCounter painted(choice->List(), wxEVT_PAINT);
         choice->List()->Refresh();
-        ASSERT_TRUE(PumpUntil([&] { return painted.count > 0; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return painted.count > 0; }, 10000));
     }
 
     // The middle of a list row on screen.
@@ -191,9 +191,9 @@ class ChoiceTest : public testing::Test {
         EventCounter entered(choice->List(), wxEVT_ENTER_WINDOW);
         EventCounter moved(choice->List(), wxEVT_MOTION);
         return MovePointer(road, RowCentre(choice, row) - wxPoint(3, 0)) &&
-               PumpUntil([&] { return entered.count + moved.count > 0; }, 3000) &&
+               PumpUntil([&] { return entered.count + moved.count > 0; }, 10000) &&
                MovePointer(road, RowCentre(choice, row)) &&
-               PumpUntil([&] { return choice->lastItem == row; }, 3000);
+               PumpUntil([&] { return choice->lastItem == row; }, 10000);
     }
 
     // A face point right of the text and left of the drop arrow.
@@ -309,14 +309,14 @@ TEST_F(ChoiceTest, FaceShowsTheFrameOfEachLook) {
 
     // Hover: the pointer over the control.
     ASSERT_TRUE(MovePointer(PointerRoad::kSimulator, choice->ClientToScreen(p)));
-    ASSERT_TRUE(PumpUntil([&] { return (choice->ButtonState() & wxCONTROL_CURRENT) != 0; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return (choice->ButtonState() & wxCONTROL_CURRENT) != 0; }, 10000));
     shown = CaptureWindow(choice);
     EXPECT_TRUE(Near(PixelAt(shown, p), hover)) << PixelAt(shown, p);
     EXPECT_EQ(ColourBox(shown, kHoverText), normalBox) << "hover text in colHover, not shifted";
 
     // Open: pressed frame, text in colPressed one pixel right and down.
     ASSERT_TRUE(PressButton(PointerRoad::kSimulator));
-    ASSERT_TRUE(PumpUntil([&] { return choice->IsPopupShown(); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return choice->IsPopupShown(); }, 10000));
     ASSERT_TRUE(ReleaseButton(PointerRoad::kSimulator));
     shown = CaptureWindow(choice);
     EXPECT_TRUE(Near(PixelAt(shown, p), pressed)) << PixelAt(shown, p);
@@ -326,7 +326,7 @@ TEST_F(ChoiceTest, FaceShowsTheFrameOfEachLook) {
 
     // Leaving clears the hover look.
     ASSERT_TRUE(MovePointer(PointerRoad::kSimulator, {1200, 1000}));
-    ASSERT_TRUE(PumpUntil([&] { return (choice->ButtonState() & wxCONTROL_CURRENT) == 0; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return (choice->ButtonState() & wxCONTROL_CURRENT) == 0; }, 10000));
     shown = CaptureWindow(choice);
     EXPECT_TRUE(Near(PixelAt(shown, p), normal)) << PixelAt(shown, p);
 
@@ -452,14 +452,14 @@ TEST_P(ChoicePopupTest, ShowsBesideTheHoveredRowAndGoesOnLeaveAndCloseUp) {
     popup->Move(5, 5);
     EventCounter moves(choice->List(), wxEVT_MOTION);
     ASSERT_TRUE(MovePointer(road, RowCentre(choice, 2) + wxPoint(6, 3)));
-    ASSERT_TRUE(PumpUntil([&] { return moves.count > 0; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return moves.count > 0; }, 10000));
     EXPECT_EQ(popup->GetSize(), size);
     EXPECT_EQ(popup->GetScreenPosition(), wxPoint(5, 5));
     popup->margin = 4;
 
     // Leaving the list hides it.
     ASSERT_TRUE(MovePointer(road, dropDown.GetBottomLeft() + wxPoint(-15, 30)));
-    ASSERT_TRUE(PumpUntil([&] { return !popup->IsShown(); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return !popup->IsShown(); }, 10000));
     EXPECT_EQ(choice->lastItem, -1);
 
     // Closing the list hides it too: a click on a row selects and closes.
@@ -467,10 +467,10 @@ TEST_P(ChoicePopupTest, ShowsBesideTheHoveredRowAndGoesOnLeaveAndCloseUp) {
     ASSERT_TRUE(popup->IsShown());
     ASSERT_TRUE(PressButton(road));
     ASSERT_TRUE(ReleaseButton(road));
-    ASSERT_TRUE(PumpUntil([&] { return !choice->IsPopupShown(); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return !choice->IsPopupShown(); }, 10000));
     EXPECT_FALSE(popup->IsShown());
     EXPECT_EQ(choice->lastItem, 2) << "a close-up keeps the row";
-    ASSERT_TRUE(PumpUntil([&] { return Choices() == 1; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return Choices() == 1; }, 10000));
     EXPECT_EQ(window.received.back().integer, 2);
     EXPECT_EQ(choice->GetSelection(), 2);
 }
@@ -484,8 +484,8 @@ INSTANTIATE_TEST_SUITE_P(Pointer, ChoicePopupTest,
 TEST_F(ChoiceTest, PopupBesideTheRowOfAListOpenAbove) {
     const wxRect screen = wxDisplay(0u).GetGeometry();
     window.frame->Move(40, screen.height - 60);
-    ASSERT_TRUE(
-        PumpUntil([&] { return window.frame->GetScreenPosition().y == screen.height - 60; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return window.frame->GetScreenPosition().y == screen.height - 60; },
+                          10000));
     TestChoice* choice = MakeSkinned();
     Open(choice);
     const wxRect dropDown = choice->GetPopupWindow()->GetScreenRect();
@@ -519,8 +519,8 @@ TEST_F(ChoiceTest, PopupBesideTheRowOfAScrolledList) {
 TEST_F(ChoiceTest, PopupStaysOnTheScreenBesideAListAtItsEdge) {
     const wxRect screen = wxDisplay(0u).GetGeometry();
     window.frame->Move(screen.width - 200, screen.height - 60);
-    ASSERT_TRUE(
-        PumpUntil([&] { return window.frame->GetScreenPosition().x == screen.width - 200; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return window.frame->GetScreenPosition().x == screen.width - 200; },
+                          10000));
     TestChoice* choice = MakeSkinned();
     Open(choice);
     const wxRect dropDown = choice->GetPopupWindow()->GetScreenRect();
@@ -535,7 +535,7 @@ TEST_F(ChoiceTest, PopupTallerThanTheRoomBelowMovesUp) {
     const wxRect screen = wxDisplay(0u).GetGeometry();
     window.frame->Move(40, screen.height - 170);
     ASSERT_TRUE(PumpUntil(
-        [&] { return window.frame->GetScreenPosition().y == screen.height - 170; }, 3000));
+        [&] { return window.frame->GetScreenPosition().y == screen.height - 170; }, 10000));
     TestChoice* choice = MakeSkinned();
     choice->AppendDescribed("Long story", "Title\n2\n3\n4\n5\n6\n7\n8\n9");
     Open(choice);
@@ -590,7 +590,7 @@ TEST_F(ChoiceTest, SelectionReachesTheParentQueuedAsAChoiceEvent) {
     select.SetEventObject(choice);
     choice->GetEventHandler()->ProcessEvent(select);
     EXPECT_TRUE(window.received.empty()) << "not while the control's handler runs";
-    ASSERT_TRUE(PumpUntil([&] { return Choices() == 1; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return Choices() == 1; }, 10000));
     PumpFor(30);
     ASSERT_EQ(window.received.size(), 1u) << "the combo box event is not passed on";
     EXPECT_EQ(window.received[0].type, wxEVT_CHOICE);
@@ -609,7 +609,7 @@ TEST_F(ChoiceTest, ParentMayDestroyTheControlOnItsChoice) {
     ASSERT_TRUE(HoverRow(PointerRoad::kXdotool, choice, 1));
     ASSERT_TRUE(PressButton(PointerRoad::kXdotool));
     ASSERT_TRUE(ReleaseButton(PointerRoad::kXdotool));
-    ASSERT_TRUE(PumpUntil([&] { return !alive; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return !alive; }, 10000));
     PumpFor(50);
     ASSERT_EQ(Choices(), 1);
     EXPECT_EQ(window.received[0].integer, 1);

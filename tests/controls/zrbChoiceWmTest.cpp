@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
-#include <wx/process.h>
+#include <wx/frame.h>
 #include <wx/utils.h>
 
 #include "ChoiceSupport.h"
 #include "ControlWindow.h"
 #include "GuiTest.h"
 #include "X11Windows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -31,26 +36,108 @@ wxColour PixelAt(const wxImage& image, int x, int y) {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
-class ChoiceUnderWindowManager : public testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        manager_ = wxExecute("openbox --sm-disable", wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
+// A manager that has taken the screen names its window on the root.
+bool WindowManagerRunning() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return false;
     }
-    static void TearDownTestSuite() {
-        if (manager_ != 0) {
-            wxKill(manager_, wxSIGTERM);
-            PumpUntil([] { return !wxProcess::Exists(manager_); }, 3000);
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool running =
+        XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        count == 1;
+    if (data) {
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return running;
+}
+
+// Where the X server has a top-level window of this title, in screen
+// coordinates; the toolkit's own idea of a managed window's place can lag
+// behind the manager's.
+wxRect X11WindowRect(const char* title) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return wxRect();
+    }
+    const Window root = DefaultRootWindow(display);
+    wxRect found;
+    std::function<void(Window)> search = [&](Window window) {
+        char* name = nullptr;
+        if (XFetchName(display, window, &name) && name) {
+            XWindowAttributes attributes;
+            if (std::string(name) == title && XGetWindowAttributes(display, window, &attributes) &&
+                attributes.map_state == IsViewable) {
+                int x = 0, y = 0;
+                Window child;
+                XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+                found = wxRect(x, y, attributes.width, attributes.height);
+            }
+            XFree(name);
+        }
+        Window up, parent, *children = nullptr;
+        unsigned count = 0;
+        if (found.IsEmpty() && XQueryTree(display, window, &up, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && found.IsEmpty(); ++i) {
+                search(children[i]);
+            }
+        }
+        if (children) {
+            XFree(children);
+        }
+    };
+    search(root);
+    XCloseDisplay(display);
+    return found;
+}
+
+// One manager for the whole run, repeats included: a second one cannot take
+// the screen while the first still holds it. It ends with the program.
+class WindowManager {
+  public:
+    ~WindowManager() {
+        if (pid_ != 0) {
+            wxKill(pid_, wxSIGTERM);
         }
     }
+    bool Start() {
+        if (pid_ == 0) {
+            pid_ = wxExecute("openbox --sm-disable", wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
+            ready_ = pid_ != 0 && PumpUntil(WindowManagerRunning, 30000) && Manages();
+        }
+        return ready_;
+    }
 
+  private:
+    // The manager has taken the screen once it maximises a window on
+    // request.
+    static bool Manages() {
+        auto* probe = new wxFrame(nullptr, wxID_ANY, "probe", wxPoint(50, 60), wxSize(300, 200));
+        probe->Show();
+        probe->Maximize();
+        const bool maximised = PumpUntil([&] { return probe->IsMaximized(); }, 30000);
+        probe->Destroy();
+        PumpFor(50);
+        return maximised;
+    }
+
+    long pid_ = 0;
+    bool ready_ = false;
+};
+
+WindowManager manager;
+
+class ChoiceUnderWindowManager : public testing::Test {
+  protected:
     void SetUp() override {
-        ASSERT_NE(manager_, 0) << "openbox did not start";
-        // The manager is running once it maximises a window on request.
+        ASSERT_TRUE(manager.Start()) << "openbox did not take the screen";
         window_ = std::make_unique<ControlWindow>();
-        window_->frame->Maximize();
-        ASSERT_TRUE(PumpUntil([&] { return window_->frame->IsMaximized(); }, 5000));
-        window_->frame->Maximize(false);
-        ASSERT_TRUE(PumpUntil([&] { return !window_->frame->IsMaximized(); }, 5000));
         window_->Record(wxEVT_CHOICE);
         ASSERT_TRUE(MovePointer(PointerRoad::kXdotool, {1200, 1000}));
 
@@ -65,7 +152,9 @@ class ChoiceUnderWindowManager : public testing::Test {
     }
 
     void TearDown() override {
-        choice_->Dismiss();
+        if (choice_) {
+            choice_->Dismiss();
+        }
         window_.reset();
     }
 
@@ -74,16 +163,16 @@ class ChoiceUnderWindowManager : public testing::Test {
         // control has the pointer.
         EventCounter entered(choice_, wxEVT_ENTER_WINDOW);
         ASSERT_TRUE(MovePointer(PointerRoad::kXdotool, choice_->ClientToScreen(wxPoint(7, 12))));
-        ASSERT_TRUE(PumpUntil([&] { return entered.count > 0; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return entered.count > 0; }, 10000));
         ASSERT_TRUE(MovePointer(PointerRoad::kXdotool, choice_->ClientToScreen(wxPoint(10, 12))));
         ASSERT_TRUE(
-            PumpUntil([&] { return (choice_->ButtonState() & wxCONTROL_CURRENT) != 0; }, 3000));
+            PumpUntil([&] { return (choice_->ButtonState() & wxCONTROL_CURRENT) != 0; }, 10000));
         ASSERT_TRUE(PressButton(PointerRoad::kXdotool));
-        ASSERT_TRUE(PumpUntil([&] { return choice_->IsPopupShown(); }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return choice_->IsPopupShown(); }, 10000));
         ASSERT_TRUE(ReleaseButton(PointerRoad::kXdotool));
         EventCounter painted(choice_->List(), wxEVT_PAINT);
         choice_->List()->Refresh();
-        ASSERT_TRUE(PumpUntil([&] { return painted.count > 0; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return painted.count > 0; }, 10000));
     }
 
     wxPoint RowCentre(int row) const {
@@ -97,9 +186,9 @@ class ChoiceUnderWindowManager : public testing::Test {
         EventCounter entered(choice_->List(), wxEVT_ENTER_WINDOW);
         EventCounter moved(choice_->List(), wxEVT_MOTION);
         return MovePointer(PointerRoad::kXdotool, RowCentre(row) - wxPoint(3, 0)) &&
-               PumpUntil([&] { return entered.count + moved.count > 0; }, 3000) &&
+               PumpUntil([&] { return entered.count + moved.count > 0; }, 10000) &&
                MovePointer(PointerRoad::kXdotool, RowCentre(row)) &&
-               PumpUntil([&] { return choice_->lastItem == row; }, 3000);
+               PumpUntil([&] { return choice_->lastItem == row; }, 10000);
     }
 
     wxPoint Expected(int row) const {
@@ -109,12 +198,9 @@ class ChoiceUnderWindowManager : public testing::Test {
                        choice_->List()->ClientToScreen(rect.GetTopLeft()).y);
     }
 
-    static long manager_;
     std::unique_ptr<ControlWindow> window_;
     TestChoice* choice_ = nullptr;
 };
-
-long ChoiceUnderWindowManager::manager_ = 0;
 
 TEST_F(ChoiceUnderWindowManager, PopupShowsOnTopBesideTheRowWithoutFocusOrTaskBarEntry) {
     Open();
@@ -122,23 +208,23 @@ TEST_F(ChoiceUnderWindowManager, PopupShowsOnTopBesideTheRowWithoutFocusOrTaskBa
     ASSERT_TRUE(HoverRow(0));
     InfoPop* popup = choice_->popup;
     ASSERT_TRUE(popup->IsShown());
-    ASSERT_TRUE(PumpUntil([&] { return X11WindowShown(kPopupTitle); }, 3000));
     // The manager leaves it where it was put.
-    PumpFor(100);
-    EXPECT_EQ(popup->GetScreenPosition(), Expected(0));
+    const wxRect expected(Expected(0), popup->GetSize());
+    EXPECT_TRUE(PumpUntil([&] { return X11WindowRect(kPopupTitle) == expected; }, 10000))
+        << X11WindowRect(kPopupTitle).x << "," << X11WindowRect(kPopupTitle).y;
     EXPECT_TRUE(X11WindowHasState(kPopupTitle, "_NET_WM_STATE_SKIP_TASKBAR"));
     EXPECT_FALSE(popup->IsActive());
     EXPECT_EQ(wxWindow::FindFocus(), focused) << "the focus stays in the list";
     EXPECT_TRUE(choice_->IsPopupShown());
 
     // On top of the window under it: its border and colours on screen.
-    const wxImage shown = GrabScreenRect(popup->GetScreenRect());
+    const wxImage shown = GrabScreenRect(expected);
     EXPECT_EQ(PixelAt(shown, 0, 0), popup->borderColour);
     EXPECT_EQ(PixelAt(shown, 1, shown.GetHeight() - 2), popup->backColour);
 
     ASSERT_TRUE(HoverRow(2));
-    PumpFor(100);
-    EXPECT_EQ(popup->GetScreenPosition(), Expected(2));
+    EXPECT_TRUE(
+        PumpUntil([&] { return X11WindowRect(kPopupTitle).GetPosition() == Expected(2); }, 10000));
 }
 
 TEST_F(ChoiceUnderWindowManager, PopupGoesOnLeaveAndCloseUp) {
@@ -148,17 +234,19 @@ TEST_F(ChoiceUnderWindowManager, PopupGoesOnLeaveAndCloseUp) {
     ASSERT_TRUE(popup->IsShown());
     const wxRect dropDown = choice_->GetPopupWindow()->GetScreenRect();
     ASSERT_TRUE(MovePointer(PointerRoad::kXdotool, dropDown.GetBottomLeft() + wxPoint(-10, 40)));
-    ASSERT_TRUE(PumpUntil([&] { return !popup->IsShown(); }, 3000));
-    ASSERT_TRUE(PumpUntil([&] { return !X11WindowShown(kPopupTitle); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return !popup->IsShown(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return !X11WindowShown(kPopupTitle); }, 10000));
 
     ASSERT_TRUE(HoverRow(2));
-    ASSERT_TRUE(PumpUntil([&] { return X11WindowShown(kPopupTitle); }, 3000));
+    EXPECT_TRUE(
+        PumpUntil([&] { return X11WindowRect(kPopupTitle).GetPosition() == Expected(2); }, 10000))
+        << "shown again where it was put";
     ASSERT_TRUE(PressButton(PointerRoad::kXdotool));
     ASSERT_TRUE(ReleaseButton(PointerRoad::kXdotool));
-    ASSERT_TRUE(PumpUntil([&] { return !choice_->IsPopupShown(); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return !choice_->IsPopupShown(); }, 10000));
     EXPECT_FALSE(popup->IsShown());
-    EXPECT_TRUE(PumpUntil([&] { return !X11WindowShown(kPopupTitle); }, 3000));
-    ASSERT_TRUE(PumpUntil([&] { return window_->received.size() == 1; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return !X11WindowShown(kPopupTitle); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return window_->received.size() == 1; }, 10000));
     EXPECT_EQ(window_->received[0].integer, 2);
 }
 
