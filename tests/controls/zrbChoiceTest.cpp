@@ -472,6 +472,7 @@ TEST_P(ChoicePopupTest, ShowsBesideTheHoveredRowAndGoesOnLeaveAndCloseUp) {
     EXPECT_EQ(choice->lastItem, 2) << "a close-up keeps the row";
     ASSERT_TRUE(PumpUntil([&] { return Choices() == 1; }, 10000));
     EXPECT_EQ(window.received.back().integer, 2);
+    EXPECT_EQ(window.received.size(), 1u) << "no combo box event reaches the parent";
     EXPECT_EQ(choice->GetSelection(), 2);
 }
 
