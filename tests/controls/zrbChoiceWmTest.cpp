@@ -133,6 +133,14 @@ class WindowManager {
 
 WindowManager manager;
 
+}  // namespace
+
+void PrintTo(const wxColour& c, std::ostream* os) {
+    *os << c.GetAsString(wxC2S_CSS_SYNTAX).ToStdString();
+}
+
+namespace {
+
 class ChoiceUnderWindowManager : public testing::Test {
   protected:
     void SetUp() override {
@@ -205,8 +213,8 @@ class ChoiceUnderWindowManager : public testing::Test {
 TEST_F(ChoiceUnderWindowManager, PopupShowsOnTopBesideTheRowWithoutFocusOrTaskBarEntry) {
     Open();
     wxWindow* focused = wxWindow::FindFocus();
-    ASSERT_TRUE(HoverRow(0));
     InfoPop* popup = choice_->popup;
+    ASSERT_TRUE(HoverRow(0));
     ASSERT_TRUE(popup->IsShown());
     // The manager leaves it where it was put.
     const wxRect expected(Expected(0), popup->GetSize());
@@ -217,7 +225,11 @@ TEST_F(ChoiceUnderWindowManager, PopupShowsOnTopBesideTheRowWithoutFocusOrTaskBa
     EXPECT_EQ(wxWindow::FindFocus(), focused) << "the focus stays in the list";
     EXPECT_TRUE(choice_->IsPopupShown());
 
-    // On top of the window under it: its border and colours on screen.
+    // On top of the window under it: its border and colours on screen,
+    // once painted where it is viewable.
+    EventCounter painted(popup->panel, wxEVT_PAINT);
+    popup->panel->Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return painted.count > 0; }, 10000));
     const wxImage shown = GrabScreenRect(expected);
     EXPECT_EQ(PixelAt(shown, 0, 0), popup->borderColour);
     EXPECT_EQ(PixelAt(shown, 1, shown.GetHeight() - 2), popup->backColour);
