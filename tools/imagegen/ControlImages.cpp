@@ -1,5 +1,6 @@
 // Draws the compiled-in images of the custom controls into res/: the
-// default button skin (PNG) and the five fader knobs (XPM). Not part of the
+// default button skin, the choice box skin and its drop arrows (PNG) and
+// the five fader knobs (XPM). Not part of the
 // build; after changing a look, compile it with
 //   g++ -std=c++17 tools/imagegen/ControlImages.cpp $(wx-config --cxxflags --libs core,base)
 // and run the program with the res folder as its argument.
@@ -110,6 +111,82 @@ void WriteButtonSkin(const std::string& dir) {
     image.SaveFile(dir + "/button_skin.png", wxBITMAP_TYPE_PNG);
 }
 
+// Mixes c over the pixel by alpha: for shapes drawn over a face.
+void Over(wxImage& image, int x, int y, Rgb c, double alpha) {
+    if (alpha <= 0) {
+        return;
+    }
+    Rgb under{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+    Rgb mixed = Mix(under, c, alpha);
+    image.SetRGB(x, y, mixed.r, mixed.g, mixed.b);
+}
+
+// The choice box's hover face: the normal face a shade darker, so its light
+// text stays readable, with the ring of the button's hover look inside.
+void DrawHoverFace(wxImage& image, int x0, int fw, int fh) {
+    DrawFace(image, x0, fw, fh, false);
+    const double radius = 4.5;
+    for (int y = 0; y < fh; ++y) {
+        for (int x = 0; x < fw; ++x) {
+            if (image.GetAlpha(x0 + x, y) == 0) {
+                continue;
+            }
+            Over(image, x0 + x, y, kFacePressed, 0.45);
+            double outer = Coverage(x, y, fw, fh, radius - 1, 1);
+            double inner = Coverage(x, y, fw, fh, radius - 2.5, 2.5);
+            Over(image, x0 + x, y, kRing, (outer - inner) * 0.8);
+        }
+    }
+}
+
+// Three full faces (normal, pressed or open, hover): the choice box shows
+// one of them at a time, not a hover overlay.
+void WriteChoiceSkin(const std::string& dir) {
+    const int fw = 40, fh = 22;
+    wxImage image(3 * fw, fh);
+    image.InitAlpha();
+    DrawFace(image, 0, fw, fh, false);
+    DrawFace(image, fw, fw, fh, true);
+    DrawHoverFace(image, 2 * fw, fw, fh);
+    image.SaveFile(dir + "/choice_skin.png", wxBITMAP_TYPE_PNG);
+}
+
+// The drop arrow placed at the right edge of every face: a separator and a
+// down-pointing triangle; dark for the light faces, light for the dark one.
+void DrawArrow(wxImage& image, int x0, int fw, int fh, Rgb ink) {
+    const double left = fw / 2.0 - 4.5, right = fw / 2.0 + 4.5;
+    const double top = fh / 2.0 - 2.5, bottom = fh / 2.0 + 2.5;
+    for (int y = 0; y < fh; ++y) {
+        for (int x = 0; x < fw; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    double px = x + (sx + 0.5) / 4, py = y + (sy + 0.5) / 4;
+                    double t = (py - top) / (bottom - top);
+                    double half = (right - left) / 2 * (1 - t);
+                    if (t >= 0 && t <= 1 && std::fabs(px - fw / 2.0) <= half) {
+                        ++hits;
+                    }
+                }
+            }
+            double alpha = hits / 16.0;
+            if (x == 1 && y >= 3 && y < fh - 3) {
+                alpha = 0.5;
+            }
+            Put(image, x0 + x, y, ink, alpha);
+        }
+    }
+}
+
+void WriteChoiceArrows(const std::string& dir) {
+    const int fw = 20, fh = 12;
+    wxImage image(2 * fw, fh);
+    image.InitAlpha();
+    DrawArrow(image, 0, fw, fh, kRim);
+    DrawArrow(image, fw, fw, fh, kFaceLight);
+    image.SaveFile(dir + "/choice_arrow.png", wxBITMAP_TYPE_PNG);
+}
+
 // A grey fader cap: horizontal shading across the width, transparent
 // corners, a black centre line (shaded styles) or dot (flat styles).
 std::vector<std::vector<int>> DrawKnob(int w, int h, bool shaded, bool bands,
@@ -195,6 +272,8 @@ int main(int argc, char** argv) {
     wxImage::AddHandler(new wxPNGHandler);
     std::string dir = argc > 1 ? argv[1] : "res";
     WriteButtonSkin(dir);
+    WriteChoiceSkin(dir);
+    WriteChoiceArrows(dir);
     WriteKnob(dir, 0, 7, 15, false, false);
     WriteKnob(dir, 1, 11, 21, false, true);
     WriteKnob(dir, 2, 13, 27, true, false);
