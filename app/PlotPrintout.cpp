@@ -49,8 +49,8 @@ int Offset(double t) {
     return f >= -1 ? f + 1 : -f;
 }
 
-// Calls draw with the x entries from the first in range on; after each entry
-// that draw took, the next step - 1 entries are passed over.
+// Calls draw with each x entry in turn; after each one that draw took (it
+// leaves out those outside the range), the next step - 1 are passed over.
 template <typename Draw>
 void ForEachX(const TicList& list, int step, Draw draw) {
     int skip = 0;
@@ -79,8 +79,8 @@ wxRect PlotArea(const wxRect& frame, int strip) {
     return area;
 }
 
-// One in every step entries of an axis list, from the text width of its
-// longest label, so that the drawn labels do not overlap.
+// Every how many entries of an x list one is drawn: as many as the longest
+// label takes box widths for all of them.
 int AxisStep(wxDC& dc, const AxisData& axis, const TicList& list, int width) {
     const long long longest = dc.GetTextExtent(axis.longestLabel).x;
     return static_cast<int>(longest * static_cast<long long>(list.GetCount()) / width);
@@ -371,10 +371,13 @@ void PlotPrintout::PrintXAxis(wxDC& dc, int index) {
     ForEachX(axis.labels, AxisStep(dc, axis, axis.labels, box.width), [&](const TicEntry* entry) {
         bool ok;
         const int x = ValueToXByPane(index, entry->pos, ok);
-        const int width = dc.GetTextExtent(entry->label).x;
+        if (!ok) {
+            return false;
+        }
         // A label that would stick out of the frame is left out like one
         // out of range.
-        if (!ok || x - width / 2 < frame.x || x - width / 2 + width > frame.x + frame.width) {
+        const int width = dc.GetTextExtent(entry->label).x;
+        if (x - width / 2 < frame.x || x - width / 2 + width > frame.x + frame.width) {
             return false;
         }
         dc.DrawText(entry->label, x - width / 2, bottom + a);
@@ -471,7 +474,12 @@ void PlotPrintout::PrintCurve(wxDC& dc, int index, const Curve& curve,
         point.x = dc.DeviceToLogicalX(point.x);
     }
     if (points.size() >= 2) {
-        dc.SetPen(SolidPen(curve.colour));
+        // Round joins and caps cost the stroker more than the rest of the
+        // page: a reduced curve turns at every point.
+        wxPen pen = SolidPen(curve.colour);
+        pen.SetJoin(wxJOIN_BEVEL);
+        pen.SetCap(wxCAP_BUTT);
+        dc.SetPen(pen);
         dc.DrawLines(static_cast<int>(points.size()), points.data());
     }
 }

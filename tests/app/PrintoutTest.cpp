@@ -224,6 +224,14 @@ TEST_F(PrintoutTest, PagePlusItsBorderFitsEveryDeviceCentred) {
         EXPECT_LE(std::min(left + right, top + bottom), 2) << "fills one direction";
         report.SetDC(nullptr);
     }
+    // Without a device, or with one of no pixels, there is no page.
+    PlotPrintout report(page, "Korvant project");
+    EXPECT_FALSE(report.OnPrintPage(1));
+    wxMemoryDC empty;
+    report.SetDC(&empty);
+    report.SetPageSizePixels(kPageW, kPageH);
+    EXPECT_FALSE(report.OnPrintPage(1));
+    report.SetDC(nullptr);
 }
 
 TEST_F(PrintoutTest, HeaderNamesProgramProjectAndAudioFileAndEndsAtTheMargin) {
@@ -341,7 +349,13 @@ TEST_F(PrintoutTest, ValuesMapIntoThePlotAreas) {
             EXPECT_FALSE(ok);
         }
     }
+    // A range that does not start at 0 spans the same area.
+    page->plot1->SetAxisRangeInt(0, 50, 100, false);
+    const wxRect& box = printout->plotBox[0];
     bool ok = false;
+    EXPECT_EQ(printout->ValueToX1(50, ok), box.x + 1 + line / 2);
+    EXPECT_EQ(printout->ValueToX1(100, ok), box.x + box.width - line + line / 2);
+    EXPECT_TRUE(ok);
     bool byPane = false;
     EXPECT_EQ(printout->ValueToY1(-12.5f, ok), printout->ValueToYByPane(0, -12.5f, byPane));
     EXPECT_EQ(printout->ValueToY2(-12.5f, ok), printout->ValueToYByPane(1, -12.5f, byPane));
@@ -675,6 +689,14 @@ TEST_F(PrintoutTest, PrintToolPrintsTheReportIntoAPdfPage) {
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         const wxRect& b = boxes[k];
+        // The paper shows through the frames.
+        int white = 0;
+        for (int y = b.y; y < b.y + b.height; ++y) {
+            for (int x = b.x; x < b.x + b.width; ++x) {
+                white += IsColour(image, x, y, *wxWHITE);
+            }
+        }
+        EXPECT_GT(white, b.width * b.height / 2);
         std::vector<wxColour> seen;
         // The legend row lies in the lowest tenth of the box.
         for (int x = b.x + 1; x < b.x + b.width / 2; ++x) {
@@ -721,6 +743,15 @@ TEST_F(PrintoutTest, PrintToolPrintsTheReportIntoAPdfPage) {
     EXPECT_LT(y - headerTop, 16) << "one line";
     EXPECT_NEAR(first, left, 3);
     EXPECT_NEAR(last, right, 3);
+    // The table below it stays between the margins too (within a pixel of
+    // glyph rounding).
+    for (; y < lines[0]; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (dark(x, y)) {
+                ASSERT_TRUE(x >= left - 2 && x <= right + 2) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(PrintoutTest, PreviewToolOpensTheReportInAnAppModalFrame) {
