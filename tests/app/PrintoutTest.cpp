@@ -147,7 +147,7 @@ class PrintoutTest : public DisplayTest {
     }
 
     // Ten seconds of stereo: a tone left, noise right, silent from 3 to 4 s.
-    std::string StereoFile() {
+    std::string ReportFile() {
         std::vector<float> left = AudioFixture::Sine(440, kRate, 10 * kRate, 0.5);
         std::vector<float> right = AudioFixture::Noise(10 * kRate, 3, 0.3);
         std::fill(left.begin() + 3 * kRate, left.begin() + 4 * kRate, 0.0f);
@@ -156,7 +156,7 @@ class PrintoutTest : public DisplayTest {
     }
 
     void ShowStereo() {
-        ASSERT_EQ(Show(StereoFile()), 0);
+        ASSERT_EQ(Show(ReportFile()), 0);
         page->audioPath = wxString::FromUTF8(files.Path("report.wav"));
         page->projectName = "Unnamed.kiv";
     }
