@@ -12,21 +12,29 @@
 
 namespace {
 
-long g_manager = 0;
+// One manager for the whole run, also when the tests repeat: a second one
+// cannot start while the first still holds the screen.
+class WindowManager : public testing::Environment {
+  public:
+    void SetUp() override {
+        pid = wxExecute("openbox --sm-disable", wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
+    }
+    void TearDown() override {
+        if (pid != 0) {
+            wxKill(pid, wxSIGTERM);
+            PumpUntil([this] { return !wxProcess::Exists(pid); }, 3000);
+        }
+    }
+    long pid = 0;
+};
+
+WindowManager* const g_manager =
+    static_cast<WindowManager*>(testing::AddGlobalTestEnvironment(new WindowManager));
 
 class PreviewPlacementTest : public DisplayTest {
   protected:
-    static void SetUpTestSuite() {
-        g_manager = wxExecute("openbox --sm-disable", wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
-    }
-    static void TearDownTestSuite() {
-        if (g_manager != 0) {
-            wxKill(g_manager, wxSIGTERM);
-            PumpUntil([] { return !wxProcess::Exists(g_manager); }, 3000);
-        }
-    }
     void SetUp() override {
-        ASSERT_NE(g_manager, 0) << "openbox did not start";
+        ASSERT_NE(g_manager->pid, 0) << "openbox did not start";
         // The manager runs once it maximises a window on request.
         auto* probe = new wxFrame(nullptr, wxID_ANY, "probe", wxPoint(10, 10), wxSize(200, 100));
         probe->Show();
@@ -35,6 +43,11 @@ class PreviewPlacementTest : public DisplayTest {
         probe->Destroy();
         ASSERT_TRUE(managed);
         DisplayTest::SetUp();
+    }
+    void TearDown() override {
+        if (page) {
+            DisplayTest::TearDown();
+        }
     }
 };
 
