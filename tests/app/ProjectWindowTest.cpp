@@ -399,15 +399,26 @@ TEST_F(ProjectWindowTest, SaveRefusesMoreBlocksThanALoadAccepts) {
     const Bytes kept = ReadFileBytes(answer);
     ASSERT_FALSE(kept.empty());
     // The results of a file of one block too many, their values all in one
-    // buffer of the test's.
-    AudioParser& parser = page->mainParser;
+    // buffer of the test's, which the engine gives back whatever happens.
+    struct Lent {
+        AudioParser& parser;
+        std::vector<float> values;
+        ~Lent() {
+            parser.channelData[0] = parser.channelData[1] = ChannelArrays();
+            parser.stereoWeight = parser.correlation = nullptr;
+            parser.blockCount = parser.loudnessCount = 0;
+            parser.analysed = false;
+        }
+    };
     page->PrepareDisplayRun();
-    parser.FreeArrays();
+    page->mainParser.FreeArrays();
     const int blocks = AudioParser::kMaxRecordBlocks + 1;
-    std::vector<float> values(blocks, -20.0f);
-    parser.channelData[0] = {values.data(), values.data(), values.data()};
-    parser.channelData[1].loudDb = values.data();
-    parser.stereoWeight = parser.correlation = values.data();
+    Lent lent{page->mainParser, std::vector<float>(blocks, -20.0f)};
+    AudioParser& parser = lent.parser;
+    float* values = lent.values.data();
+    parser.channelData[0] = {values, values, values};
+    parser.channelData[1].loudDb = values;
+    parser.stereoWeight = parser.correlation = values;
     parser.blockCount = parser.loudnessCount = blocks;
     parser.fileInfo.frames = static_cast<sf_count_t>(blocks) * 80;
     {
@@ -421,11 +432,6 @@ TEST_F(ProjectWindowTest, SaveRefusesMoreBlocksThanALoadAccepts) {
     }
     EXPECT_EQ(ReadFileBytes(answer), kept);
     EXPECT_EQ(folder.Names(), wxArrayString(1, "kept.kiv"));
-    // The engine must not free the test's buffer.
-    parser.channelData[0] = parser.channelData[1] = ChannelArrays();
-    parser.stereoWeight = parser.correlation = nullptr;
-    parser.blockCount = parser.loudnessCount = 0;
-    parser.analysed = false;
 }
 
 // The temporary file of a save has a short name of its own, so a project
