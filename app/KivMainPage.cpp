@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <climits>
@@ -18,6 +19,7 @@
 #include "AskDownloadDlg.h"
 #include "ControlHelpers.h"
 #include "FileChooser.h"
+#include "GaugeFeedback.h"
 #include "GenericAbout.h"
 #include "ImageLoader.h"
 #include "Images.h"
@@ -48,7 +50,9 @@ const int kBothAxes = 2;
 const int kZoomFactorOne = 1;
 const int kInfoRows = 6;
 
-const char* const kAudioWildcard = "Audio files (*.wav;*.aif)|*.wav;*.aif";
+// GTK matches the patterns case-sensitively.
+const char* const kAudioWildcard =
+    "Audio files (*.wav;*.aif)|*.wav;*.aif;*.aiff;*.WAV;*.AIF;*.AIFF";
 const char* const kUnnamedProject = "Unnamed.kiv";
 const char* const kProjectWildcard = "KIV files (*.kiv)|*.kiv";
 
@@ -77,6 +81,9 @@ wxArrayString Translated(std::initializer_list<const char*> texts) {
 wxBEGIN_EVENT_TABLE(KivMainPage, wxDialog)
     EVT_INIT_DIALOG(KivMainPage::OnInitDialog)
     EVT_CLOSE(KivMainPage::OnCloseWindow)
+    EVT_SHOW(KivMainPage::OnShowWindow)
+    EVT_MOVE(KivMainPage::OnMoveWindow)
+    EVT_SIZE(KivMainPage::OnSizeWindow)
     EVT_BUTTON(ID_BROWSE, KivMainPage::OnBrowse)
     EVT_CHOICE(ID_HOST_CHOICE, KivMainPage::OnHostApiChoice)
     EVT_UPDATE_UI(ID_HOST_CHOICE, KivMainPage::OnUpdateHostChoice)
@@ -181,6 +188,7 @@ void KivMainPage::Init() {
     scaleRangeDb = 96;
     shownValues = {blockMs, rmsMs, averagingSec};
     analysing = false;
+    placeCheckDue = false;
 }
 
 bool KivMainPage::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -534,7 +542,40 @@ void KivMainPage::ReadPlacement() {
         SetSize(placement.x, placement.y, placement.width, placement.height);
         if (placement.maximised == 1) {
             Maximize();
+        } else {
+            storedPlace = GetRect();
         }
+    }
+}
+
+// A window manager may place the program's first window itself: GTK maps
+// it before it has moved there while the frame's size is not known yet.
+// The first place reported after showing tells; the stored one is then
+// asked for once more, and later moves are the user's.
+void KivMainPage::OnShowWindow(wxShowEvent& event) {
+    event.Skip();
+    placeCheckDue = event.IsShown() && !storedPlace.IsEmpty();
+}
+
+void KivMainPage::OnMoveWindow(wxMoveEvent& event) {
+    event.Skip();
+    CheckStoredPlace();
+}
+
+void KivMainPage::OnSizeWindow(wxSizeEvent& event) {
+    event.Skip();
+    CheckStoredPlace();
+}
+
+void KivMainPage::CheckStoredPlace() {
+    if (!placeCheckDue) {
+        return;
+    }
+    placeCheckDue = false;
+    const wxRect place = storedPlace;
+    storedPlace = wxRect();
+    if (GetPosition() != place.GetPosition()) {
+        SetSize(place);
     }
 }
 
@@ -687,20 +728,25 @@ bool KivMainPage::ResultsAvailable() const {
     return mainParser.analysed && !analysing;
 }
 
+bool KivMainPage::Playable() const {
+    return ResultsAvailable() && mainParser.fileInfo.frames > 0;
+}
+
 bool KivMainPage::StreamOpen() const {
     return player.stream != nullptr;
 }
 
+// A host without output devices must not lock the user out of the others.
 void KivMainPage::OnUpdateHostChoice(wxUpdateUIEvent& event) {
-    event.Enable(hostChoice->GetCount() > 0 && deviceChoice->GetCount() > 0 && !StreamOpen());
+    event.Enable(hostChoice->GetCount() > 0 && !StreamOpen());
 }
 
 void KivMainPage::OnUpdateDeviceChoice(wxUpdateUIEvent& event) {
-    OnUpdateHostChoice(event);
+    event.Enable(hostChoice->GetCount() > 0 && deviceChoice->GetCount() > 0 && !StreamOpen());
 }
 
 void KivMainPage::OnUpdatePlay(wxUpdateUIEvent& event) {
-    event.Enable(ResultsAvailable());
+    event.Enable(Playable());
 }
 
 void KivMainPage::OnUpdateStop(wxUpdateUIEvent& event) {
@@ -765,6 +811,8 @@ void KivMainPage::PrepareDisplayRun() {
     StopPlayback();
     playButton->Enable(false);
     ClearResults();
+    wxCommandEvent cleared;
+    OnPlotScrolled(cleared);
 }
 
 int KivMainPage::AnalyseAndDisplay(const wxString& path) {
@@ -782,7 +830,20 @@ int KivMainPage::AnalyseAndDisplay(const wxString& path) {
         }
     }
     ShowResults(values);
+    // Pane 1 reports no scrolling without data: the labels follow here too.
+    wxCommandEvent shown;
+    OnPlotScrolled(shown);
+    SettleGauge();
     return 0;
+}
+
+// Enabling Play paints the window at once (the skinned button updates
+// itself), and under GTK that draws the gauge's fill from before its last
+// step, never to be drawn again. So the rules run now and the gauge's
+// value is set once more after them.
+void KivMainPage::SettleGauge() {
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    gauge->SetValue(gauge->GetValue());
 }
 
 void KivMainPage::ShowResults() {
@@ -802,9 +863,17 @@ void KivMainPage::ShowResults(const AnalysisValues& values) {
 
 int KivMainPage::Analyse(AudioParser& parser, const wxString& path, const AnalysisValues& values) {
     analysing = true;
-    const int result = parser.AnalyseFile(path, gauge, values.blockMs, values.rmsMs);
+    GaugeFeedback feedback(gauge);
+    int result;
+    {
+        wxBusyCursor busy;
+        result = parser.AnalyseFile(path, feedback, values.blockMs, values.rmsMs);
+    }
     analysing = false;
-    if (result != 0) {
+    // Full after an analysis, empty after a failure.
+    gauge->SetValue(result == 0 ? gauge->GetRange() : 0);
+    // A refused file has been explained already.
+    if (result != 0 && !feedback.Refused()) {
         ShowError(_("Error opening file! \n%s"), path);
     }
     return result;
@@ -843,6 +912,7 @@ int KivMainPage::CompareAndDisplay(const wxString& path) {
     AddLoudnessCurves(compareParser, "B:", 2, 4);
     AddStereoCurves(compareParser, "B:", 2, 4);
     ZoomAllToFit();
+    SettleGauge();
     return 0;
 }
 
@@ -1042,14 +1112,18 @@ void KivMainPage::OnAnalyseTimer(wxTimerEvent&) {
 }
 
 void KivMainPage::OnPlotScrolled(wxCommandEvent&) {
+    // Without curves (an analysis running, or failed) there is no time to show.
+    if (!firstPeakCurve) {
+        startTimeLabel->SetLabel(kNoTimeText);
+        endTimeLabel->SetLabel(kNoTimeText);
+        return;
+    }
     unsigned first = 0;
     unsigned last = 0;
     plot1->GetVisibleBlocks(first, last);
     const std::int64_t frames = ShownBlockFrames();
     startTimeLabel->SetLabel(FormatTime(frames * first));
-    // Without curves (an analysis running, or failed) the end is the last
-    // block's time.
-    if (firstPeakCurve && static_cast<int>(last) == firstPeakCurve->count) {
+    if (static_cast<int>(last) == firstPeakCurve->count) {
         endTimeLabel->SetLabel(mainParser.GetDurationText());
     } else {
         endTimeLabel->SetLabel(FormatTime(frames * last));
@@ -1226,7 +1300,11 @@ void KivMainPage::OnSyncZoomTo3(wxCommandEvent&) {
 
 void KivMainPage::OnQuit(wxCommandEvent&) {
     wxGetApp().settings.SaveWindowPos(kSectionInternal, kKeyWindowPos, this);
-    wxGetApp().dbRange = scaleChoice->GetSelection();
+    // No selection (a stored range the choice does not offer) keeps it.
+    const int selected = scaleChoice->GetSelection();
+    if (selected != wxNOT_FOUND) {
+        wxGetApp().dbRange = selected;
+    }
     EndDialog(0);
 }
 
@@ -1247,7 +1325,7 @@ float KivMainPage::FaderGain(float db) const {
 }
 
 void KivMainPage::OnPlay(wxCommandEvent&) {
-    if (!ResultsAvailable()) {
+    if (!Playable()) {
         return;
     }
     unsigned first = 0;
@@ -1258,11 +1336,24 @@ void KivMainPage::OnPlay(wxCommandEvent&) {
     player.end = std::min<std::int64_t>(frames * last, mainParser.fileInfo.frames);
     player.gain = FaderGain(fader->GetValueDb());
     player.loop = loopButton->value;
-    player.Play(fileText->GetValue());
+    const wxString path = fileText->GetValue();
+    const int result = player.Play(path);
+    if (result == 1) {
+        ShowError(_("Cannot play the audio file! \n%s"), path);
+    }
+    if (result != 0) {
+        // The button shows whether anything plays: a playback already
+        // running goes on, else nothing does.
+        if (StreamOpen()) {
+            playButton->SetValue(true);
+        } else {
+            StopPlayback();
+        }
+    }
 }
 
 void KivMainPage::OnTogglePlay(wxCommandEvent&) {
-    if (!ResultsAvailable()) {
+    if (!Playable()) {
         return;
     }
     if (StreamOpen()) {

@@ -209,11 +209,15 @@ class KivMainPage : public wxDialog {
     int CaptionWidth(wxDC& dc) const;
     void SetUpFader();
     void ReadPlacement();
+    void CheckStoredPlace();
+    void SettleGauge();
     void ReadAnalysisValues();
     void SelectAnalysisChoices();
     void ListAudioDevices();
     void SetPaneRange(MyPlotFrame* pane, int rangeDb);
     bool StreamOpen() const;
+    // Results of a file that has frames to play.
+    bool Playable() const;
 
     int Analyse(AudioParser& parser, const wxString& path, const AnalysisValues& values);
     void ForgetResults();
@@ -263,6 +267,9 @@ class KivMainPage : public wxDialog {
 
     // Commands and notifications.
     void OnCloseWindow(wxCloseEvent& event);
+    void OnShowWindow(wxShowEvent& event);
+    void OnMoveWindow(wxMoveEvent& event);
+    void OnSizeWindow(wxSizeEvent& event);
     void OnBrowse(wxCommandEvent& event);
     void OnHostApiChoice(wxCommandEvent& event);
     void OnDeviceChoice(wxCommandEvent& event);
@@ -300,6 +307,9 @@ class KivMainPage : public wxDialog {
     void OnUpdateCheckResult(wxNotifyEvent& event);
 
     bool analysing;
+    // The stored placement until the shown window first reports its place.
+    wxRect storedPlace;
+    bool placeCheckDue;
     // Curves that point into compareParser's arrays, and the copies that
     // older comparison curves point into once a new comparison replaces
     // those arrays.

@@ -9,6 +9,8 @@
 #include <wx/zstream.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <random>
 
 #include "AnalysisLimits.h"
 #include "BoundedInputStream.h"
@@ -35,23 +37,33 @@ const wxUint64 kRecordBytes =
     (9 + 5 * 10 + 2 * 40 + 2 * 11 + 2 * 10) + wxUint64(11) * 8 * AudioParser::kMaxRecordBlocks;
 const int kTemporaryTries = 100;
 
-// Creates a new, empty file beside `path`; empty when none could be made.
-wxString CreateTemporary(const wxString& path, wxFile& file) {
-    static unsigned serial = 0;
+// Creates a new, empty file of a short random name in the folder of `path`
+// (one built on the target's name could be too long where the target is
+// not); empty when none could be made, `code` then the system's reason.
+wxString CreateTemporary(const wxString& path, wxFile& file, unsigned long& code) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> letter(0, static_cast<int>(sizeof kLetters) - 2);
+    const wxString folder = wxFileName(path).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    code = 0;
     for (int i = 0; i < kTemporaryTries; ++i) {
-        const wxString name = wxString::Format("%s.%lu-%u.tmp", path, wxGetProcessId(), serial++);
+        wxString name = folder + ".kiv-";
+        for (int c = 0; c < 6; ++c) {
+            name += kLetters[letter(random)];
+        }
+        name += ".tmp";
         if (file.Create(name, false, wxS_DEFAULT)) {
             return name;
         }
-        if (!wxFileName::Exists(name)) {
-            break;  // not a name taken: the folder refuses new files
+        code = wxSysErrorCode();
+        if (code != EEXIST) {
+            break;  // not a name taken: no new file can be made there
         }
     }
     return wxString();
 }
 
-wxString Reason(const wxString& what) {
-    const unsigned long code = wxSysErrorCode();
+wxString Reason(const wxString& what, unsigned long code = wxSysErrorCode()) {
     return code == 0 ? what : what + ": " + wxSysErrorMsgStr(code);
 }
 
@@ -98,11 +110,18 @@ bool EndsAfterRecord(wxInputStream& in) {
 
 bool ProjectFile::Save(const wxString& path, const Values& values, AudioParser& parser,
                        wxString& reason) {
+    // A project the reader would refuse must not replace one that loads.
+    if (parser.blockCount > AudioParser::kMaxRecordBlocks) {
+        reason = wxString::Format("The analysis has %d blocks, more than a project holds (%d)",
+                                  parser.blockCount, AudioParser::kMaxRecordBlocks);
+        return false;
+    }
     wxLogNull quiet;
     wxFile file;
-    const wxString temporary = CreateTemporary(path, file);
+    unsigned long code = 0;
+    const wxString temporary = CreateTemporary(path, file, code);
     if (temporary.empty()) {
-        reason = Reason("The folder takes no new file");
+        reason = Reason("The temporary file could not be created", code);
         return false;
     }
     bool written;

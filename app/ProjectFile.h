@@ -33,8 +33,9 @@ class ProjectFile {
     };
 
     // Writes a temporary file beside `path` and renames it over `path` only
-    // when every byte went out, so a failure keeps the old file. On failure
-    // `reason` says what went wrong.
+    // when every byte went out, so a failure keeps the old file. Results of
+    // more blocks than Load accepts are refused. On failure `reason` says
+    // what went wrong.
     static bool Save(const wxString& path, const Values& values, AudioParser& parser,
                      wxString& reason);
     // The compressed project onto `out`; false when a stream failed.

@@ -92,32 +92,84 @@ bool SameContent(const DesktopFile& file) {
     return in.ReadAll(&text, wxConvUTF8) && text == file.text;
 }
 
-// Written next to the target and renamed over it, so a reader never sees
-// half a file.
-bool WriteFile(const DesktopFile& file) {
+// A file of the set, written next to its target until the whole set can
+// replace the old one.
+struct StagedFile {
+    const DesktopFile* file;
+    wxString temp;
+    wxString backup;  // the old file while the set is put in place
+};
+
+bool WriteTemporary(const StagedFile& staged) {
+    const DesktopFile& file = *staged.file;
     wxFileName name(file.path);
     if (!name.Mkdir(wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
         return false;
     }
-    wxString temp = file.path + ".new";
-    bool ok;
-    {
-        wxFFile out(temp, "wb");
-        if (!out.IsOpened()) {
-            return false;
-        }
-        if (file.bytes) {
-            ok = out.Write(file.bytes->data, file.bytes->size) == file.bytes->size;
-        } else {
-            ok = out.Write(file.text, wxConvUTF8);
-        }
-        ok = out.Close() && ok;
-    }
-    if (!ok || !wxRenameFile(temp, file.path, true)) {
-        wxRemoveFile(temp);
+    wxFFile out(staged.temp, "wb");
+    if (!out.IsOpened()) {
         return false;
     }
-    return true;
+    const bool ok = file.bytes ? out.Write(file.bytes->data, file.bytes->size) == file.bytes->size
+                               : out.Write(file.text, wxConvUTF8);
+    return out.Close() && ok;
+}
+
+// Renames every written file over its target, the old ones set aside first;
+// when one cannot be placed, those placed go and the old ones come back, so
+// the desktop keeps either the whole new set or the whole old one.
+bool PlaceAll(std::vector<StagedFile>& staged) {
+    size_t placed = 0;
+    for (; placed < staged.size(); ++placed) {
+        StagedFile& s = staged[placed];
+        const wxString& target = s.file->path;
+        if (wxFileName::FileExists(target)) {
+            if (!wxRenameFile(target, target + ".old", true)) {
+                break;
+            }
+            s.backup = target + ".old";
+        }
+        if (!wxRenameFile(s.temp, target, true)) {
+            if (!s.backup.empty()) {
+                wxRenameFile(s.backup, target, true);
+            }
+            break;
+        }
+    }
+    const bool complete = placed == staged.size();
+    for (size_t i = placed; i-- > 0;) {
+        if (!complete) {
+            wxRemoveFile(staged[i].file->path);
+            if (!staged[i].backup.empty()) {
+                wxRenameFile(staged[i].backup, staged[i].file->path, true);
+            }
+        } else if (!staged[i].backup.empty()) {
+            wxRemoveFile(staged[i].backup);
+        }
+    }
+    return complete;
+}
+
+// Writes what differs from the files in place, then replaces them all.
+bool ReplaceChanged(const std::vector<DesktopFile>& files, bool& changed) {
+    std::vector<StagedFile> staged;
+    for (const DesktopFile& file : files) {
+        if (!SameContent(file)) {
+            staged.push_back({&file, file.path + ".new", wxString()});
+        }
+    }
+    changed = !staged.empty();
+    bool written = true;
+    for (const StagedFile& s : staged) {
+        written = written && WriteTemporary(s);
+    }
+    const bool placed = written && PlaceAll(staged);
+    for (const StagedFile& s : staged) {
+        if (wxFileName::FileExists(s.temp)) {
+            wxRemoveFile(s.temp);
+        }
+    }
+    return placed;
 }
 
 // Runs a desktop database tool found on PATH; its output is discarded.
@@ -158,15 +210,7 @@ void RegisterFileType(const wxString& executablePath, const wxString& extension,
          DesktopEntry(executablePath, extension, appName), nullptr},
     };
     bool changed = false;
-    for (const DesktopFile& file : files) {
-        if (!SameContent(file)) {
-            if (!WriteFile(file)) {
-                return;
-            }
-            changed = true;
-        }
-    }
-    if (changed) {
+    if (ReplaceChanged(files, changed) && changed) {
         RunTool("update-mime-database", data + "/mime");
         RunTool("update-desktop-database", data + "/applications");
     }

@@ -30,6 +30,7 @@ void GaugeFeedback::Finish() {
 }
 
 void GaugeFeedback::RefuseChannels() {
+    refused = true;
     wxMessageBox("File has to many channels!\nMax = 2 channels", "Load audio file",
                  wxOK | wxCENTRE);
 }

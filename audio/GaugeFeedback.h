@@ -17,8 +17,12 @@ class GaugeFeedback : public AnalysisFeedback {
     void Finish() override;
     void RefuseChannels() override;
 
+    // Whether the refusal message was shown, so the caller adds no second.
+    bool Refused() const { return refused; }
+
   private:
     static void Yield();
 
     wxGauge* gauge;
+    bool refused = false;
 };

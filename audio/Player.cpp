@@ -140,11 +140,12 @@ int Player::Play(const wxString& path) {
                       paClipOff, &Player::StreamCallback, this) != paNoError) {
         stream = nullptr;
         ShowError(_("Could not open audio stream !"));
-        return 0;
+        return -1;
     }
     if (Pa_StartStream(stream) != paNoError) {
         Stop();
         ShowError(_("Could not start audio stream !"));
+        return -1;
     }
     return 0;
 }

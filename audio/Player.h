@@ -59,6 +59,9 @@ class Player {
     // device.
     static bool ListsOutputDevice(PaHostApiTypeId hostType, const PaDeviceInfo& device);
 
+    // 0 when the stream runs; 1 when the file cannot be opened (nothing is
+    // shown, a running playback goes on); -1 when the stream could not be
+    // opened or started, which the user has been told.
     int Play(const wxString& path);
     // What Play does before it opens the stream: opens the file (1 when it
     // cannot), stops a running stream, adopts the file, seeks to `start` and

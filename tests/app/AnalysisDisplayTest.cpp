@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "AlsaTestDevices.h"
 #include "DisplayFixture.h"
 #include "FileChooser.h"
 #include "GuiTest.h"
@@ -320,16 +321,131 @@ TEST_F(DisplayTest, AFailedAnalysisLeavesAnEmptyDisplay) {
     PumpFor(30);
 }
 
-TEST_F(DisplayTest, ThreeChannelsAreRefusedTwice) {
-    std::vector<float> samples(3 * kRate, 0.1f);
-    const std::string path = files.Write("three.wav", samples, 3, kRate);
+TEST_F(DisplayTest, ThreeChannelsAreRefusedOnceLikeAnyFailedFile) {
+    const std::string bad = files.Path("notes.wav");
+    {
+        wxFile text(bad, wxFile::write);
+        text.Write("these are not samples");
+    }
+    const std::string three =
+        files.Write("three.wav", std::vector<float>(3 * kRate, 0.1f), 3, kRate);
+    const struct {
+        std::string path;
+        const char* caption;
+        std::string message;
+    } cases[] = {
+        {bad, "Korvant", "Error opening file! \n" + bad},
+        {three, "Load audio file", "File has to many channels!\nMax = 2 channels"},
+    };
+    // What a refused file leaves: the grid, the curves, the x labels, the
+    // time labels, the tools that need a result, and the gauge.
+    const auto display = [&] {
+        std::vector<std::string> state;
+        for (const Row& row : Rows(page->grid)) {
+            state.push_back((row.caption + "|" + row.data + "|" + row.info).utf8_string());
+        }
+        for (MyPlotFrame* pane : {page->plot1, page->plot2, page->plot3}) {
+            state.push_back("curves " + std::to_string(Curves(pane).size()) + " x labels " +
+                            std::to_string(pane->xModel.labels.GetCount()));
+        }
+        for (wxStaticText* label : {page->startTimeLabel, page->endTimeLabel}) {
+            state.push_back(label->GetLabel().utf8_string());
+        }
+        for (int id : {10031, 10013, 10016, 10017, 10015, 10014, 10028}) {
+            state.push_back(std::to_string(id) + (Enabled(id) ? " on" : " off"));
+        }
+        state.push_back("gauge " + std::to_string(page->gauge->GetValue()));
+        return state;
+    };
+    std::vector<std::vector<std::string>> left;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_EQ(Show(StereoFile()), 0);
+        ModalCapture capture;
+        EXPECT_NE(Show(c.path), 0);
+        ASSERT_EQ(capture.Dialogs().size(), 1u) << "one message";
+        EXPECT_EQ(capture.Dialogs()[0].caption, c.caption);
+        EXPECT_EQ(capture.Dialogs()[0].message, c.message);
+        EXPECT_FALSE(page->mainParser.analysed);
+        EXPECT_EQ(page->endTimeLabel->GetLabel(), "--:--.---") << "no time of the last file";
+        left.push_back(display());
+    }
+    EXPECT_EQ(left[1], left[0]) << "the same display after either refusal";
+    EXPECT_EQ(left[0].back(), "gauge 0");
+}
+
+TEST_F(DisplayTest, EmptyFileShowsItsOwnTimesAndCannotPlay) {
+    ASSERT_EQ(Show(LevelsFile()), 0);
+    ASSERT_EQ(page->endTimeLabel->GetLabel(), "0:10.000");
+    ASSERT_TRUE(Enabled(KivMainPage::ID_PLAY));
+    UseDevice(AlsaTestDevices::kPlay);
+    const std::string empty = files.Write("empty.wav", {}, 1, kRate);
+    ASSERT_FALSE(empty.empty());
+    ASSERT_EQ(Show(empty), 0);
+    EXPECT_EQ(page->mainParser.fileInfo.frames, 0);
+    EXPECT_EQ(page->grid->GetCellValue(1, 0), "0:00.000");
+    EXPECT_EQ(page->startTimeLabel->GetLabel(), "00.000");
+    EXPECT_EQ(page->endTimeLabel->GetLabel(), "0:00.000");
+    EXPECT_FALSE(Enabled(KivMainPage::ID_PLAY));
     ModalCapture capture;
-    EXPECT_NE(Show(path), 0);
-    ASSERT_EQ(capture.Dialogs().size(), 2u);
-    EXPECT_EQ(capture.Dialogs()[0].caption, "Load audio file");
-    EXPECT_EQ(capture.Dialogs()[0].message, "File has to many channels!\nMax = 2 channels");
-    EXPECT_EQ(capture.Dialogs()[1].message, "Error opening file! \n" + path);
-    EXPECT_EQ(page->grid->GetNumberRows(), 6);
+    Command(wxEVT_MENU, KivMainPage::ID_TOGGLE_PLAY);
+    page->playButton->SetValue(true);
+    Command(wxEVT_SKIN_BUTTON_CLICKED, KivMainPage::ID_PLAY, 1);
+    EXPECT_EQ(page->player.stream, nullptr);
+    EXPECT_TRUE(capture.Dialogs().empty());
+}
+
+// The gauge ends full after an analysis and empty after a failed one, on
+// screen as well: after its last step the Play button's enabling used to
+// paint the window before GTK had placed the bar's new fill.
+TEST_F(DisplayTest, GaugeEndsFullOrEmptyOnScreen) {
+    // Columns of the bar's middle row drawn in the fill colour, found as
+    // the colour of the left end when the bar is full.
+    const auto filled = [&](const wxColour& fill) {
+        const wxImage pixels = GrabScreen(page->gauge);
+        const int y = pixels.GetHeight() / 2 + 2;
+        int count = 0;
+        for (int x = 0; x < pixels.GetWidth(); ++x) {
+            count +=
+                wxColour(pixels.GetRed(x, y), pixels.GetGreen(x, y), pixels.GetBlue(x, y)) == fill;
+        }
+        return count;
+    };
+    const std::string bad = files.Path("notes.wav");
+    {
+        wxFile text(bad, wxFile::write);
+        text.Write("these are not samples");
+    }
+    const auto leftEnd = [&] {
+        const wxImage pixels = GrabScreen(page->gauge);
+        const int y = pixels.GetHeight() / 2 + 2;
+        return wxColour(pixels.GetRed(2, y), pixels.GetGreen(2, y), pixels.GetBlue(2, y));
+    };
+    const wxColour trough = leftEnd();
+    wxColour fill;
+    const int width = page->gauge->GetClientSize().x;
+    // Files of fewer blocks than the gauge has steps and of many, at two rates.
+    for (int round = 0; round < 3; ++round) {
+        for (int rate : {44100, 192000}) {
+            for (int seconds : {1, 30}) {
+                SCOPED_TRACE(testing::Message() << rate << " Hz, " << seconds << " s");
+                const std::string path =
+                    files.Write("gauge.wav", Square(rate * seconds, 0.25f), 1, rate);
+                ASSERT_EQ(Show(path), 0);
+                EXPECT_EQ(page->gauge->GetValue(), page->gauge->GetRange());
+                if (!fill.IsOk()) {
+                    ASSERT_TRUE(PumpUntil([&] { return leftEnd() != trough; }));
+                    fill = leftEnd();
+                }
+                EXPECT_TRUE(PumpUntil([&] { return filled(fill) > width - 8; }, 3000))
+                    << "the bar is drawn full";
+            }
+        }
+        ModalCapture capture;
+        ASSERT_NE(Show(bad), 0);
+        EXPECT_EQ(page->gauge->GetValue(), 0);
+        EXPECT_TRUE(PumpUntil([&] { return filled(fill) < 4; }, 3000)) << "the bar is drawn empty";
+    }
 }
 
 TEST_F(DisplayTest, NothingReadsTheEngineWhileItAnalyses) {

@@ -44,7 +44,8 @@ TEST_F(DisplayTest, BrowseAsksThroughTheSeamAndAnalysesOnTheTimer) {
     EXPECT_EQ(requests[0].title, "Select audio file");
     EXPECT_EQ(requests[0].folder, "/music/old");
     EXPECT_EQ(requests[0].name, "take.wav");
-    EXPECT_EQ(requests[0].wildcard, "Audio files (*.wav;*.aif)|*.wav;*.aif");
+    EXPECT_EQ(requests[0].wildcard,
+              "Audio files (*.wav;*.aif)|*.wav;*.aif;*.aiff;*.WAV;*.AIF;*.AIFF");
     EXPECT_EQ(requests[0].style, wxFD_OPEN);
     // Cancelled: nothing changes.
     EXPECT_EQ(wxGetApp().lastFile, "/music/old/take.wav");
@@ -88,6 +89,63 @@ TEST_F(DisplayTest, BrowseAsksThroughTheSeamAndAnalysesOnTheTimer) {
     EXPECT_FALSE(Enabled(KivMainPage::ID_SAVE_PROJECT));
     EXPECT_FALSE(Enabled(KivMainPage::ID_PRINT));
     EXPECT_EQ(page->fileText->GetValue(), bad);
+}
+
+// GTK matches a filter's patterns as they are written: the audio filter
+// keeps its text and lists every spelling of the two formats.
+TEST_F(DisplayTest, AudioFilterMatchesAiffAndUpperCaseNames) {
+    std::vector<FileRequest> requests;
+    SetFileChooser([&](const FileRequest& request) {
+        requests.push_back(request);
+        return wxString();
+    });
+    Command(wxEVT_BUTTON, KivMainPage::ID_BROWSE);
+    Command(wxEVT_BUTTON, KivMainPage::ID_COMPARE);
+    ASSERT_EQ(requests.size(), 2u);
+    for (const FileRequest& request : requests) {
+        wxArrayString descriptions, filters;
+        ASSERT_EQ(wxParseCommonDialogsFilter(request.wildcard, descriptions, filters), 1);
+        EXPECT_EQ(descriptions[0], "Audio files (*.wav;*.aif)");
+        const wxArrayString patterns = wxSplit(filters[0], ';', '\0');
+        const auto shown = [&](const wxString& name) {
+            for (const wxString& pattern : patterns) {
+                if (wxMatchWild(pattern, name, false)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const char* name : {"take.wav", "take.aif", "take.aiff", "TAKE.WAV", "TAKE.AIF",
+                                 "TAKE.AIFF", "Take.WAV"}) {
+            EXPECT_TRUE(shown(name)) << name;
+        }
+        for (const char* name : {"take.kiv", "take.mp3", "take.wave"}) {
+            EXPECT_FALSE(shown(name)) << name;
+        }
+    }
+}
+
+// The scale range is stored by Quit only when the choice names one: a stored
+// 192 dB range, which the choice does not offer, survives Quit.
+TEST_F(DisplayTest, QuitWithoutAScaleSelectionKeepsTheStoredRange) {
+    const struct {
+        int stored;
+        int selection;
+        int kept;
+    } cases[] = {{4, wxNOT_FOUND, 4}, {9, wxNOT_FOUND, 9}, {4, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        page->Destroy();
+        PumpFor(20);
+        wxGetApp().dbRange = c.stored;
+        page = OpenMainPage();
+        ASSERT_EQ(page->scaleChoice->GetSelection(), wxNOT_FOUND);
+        if (c.selection != wxNOT_FOUND) {
+            page->scaleChoice->SetSelection(c.selection);
+        }
+        Command(wxEVT_MENU, KivMainPage::ID_QUIT);
+        EXPECT_EQ(wxGetApp().dbRange, c.kept);
+    }
 }
 
 TEST_F(DisplayTest, ChoicesTakeEffectAtTheNextAnalysisOnly) {

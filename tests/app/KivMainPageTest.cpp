@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/filename.h>
+#include <wx/process.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -495,6 +496,51 @@ TEST_F(MainPageTest, PlacementComesFromWindowPos) {
     }
 }
 
+// A window manager places a window itself unless the program asks for a
+// place: the stored one holds under a real one (openbox), on this test's
+// own X server.
+TEST_F(MainPageTest, StoredPlacementHoldsUnderAWindowManager) {
+    const long manager = wxExecute("openbox --sm-disable", wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
+    ASSERT_NE(manager, 0) << "openbox did not start";
+    ASSERT_TRUE(PumpUntil(X11WindowManagerRunning, 10000));
+    // The first window a program shows under the manager is the one that
+    // went astray; later ones took their place already.
+    const wxRect places[] = {{60, 100, 1200, 880}, {40, 30, 1240, 900}, {0, 0, 1210, 850}};
+    for (const wxRect& place : places) {
+        SCOPED_TRACE(place.x);
+        Settings().WriteWindowPos(
+            kSectionInternal, kKeyWindowPos,
+            WindowPos{place.x, place.y, place.width, place.height, 0, true, true});
+        Open();
+        int x = -1, y = -1;
+        const auto placed = [&] {
+            return X11FrameOrigin("Korvant", x, y) && wxPoint(x, y) == place.GetPosition() &&
+                   page->GetRect() == place;
+        };
+        EXPECT_TRUE(PumpUntil(placed, 5000))
+            << "the frame is at " << x << "," << y << ", the window says " << page->GetRect().x
+            << "," << page->GetRect().y << " " << page->GetRect().width << "x"
+            << page->GetRect().height;
+        // What Quit stores is the place it opened at.
+        Settings().SaveWindowPos(kSectionInternal, kKeyWindowPos, page);
+        WindowPos stored{};
+        ASSERT_TRUE(Settings().ReadWindowPos(kSectionInternal, kKeyWindowPos, stored));
+        EXPECT_EQ(wxRect(stored.x, stored.y, stored.width, stored.height), place);
+        // The window goes where it is moved afterwards.
+        page->Move(20, 40);
+        EXPECT_TRUE(PumpUntil(
+            [&] { return X11FrameOrigin("Korvant", x, y) && wxPoint(x, y) == wxPoint(20, 40); },
+            5000));
+        PumpFor(200);
+        EXPECT_EQ(page->GetPosition(), wxPoint(20, 40));
+        page->Destroy();
+        page = nullptr;
+        PumpFor(20);
+    }
+    wxKill(manager, wxSIGTERM);
+    EXPECT_TRUE(PumpUntil([&] { return !wxProcess::Exists(manager); }, 5000));
+}
+
 TEST_F(MainPageTest, ListsTheTestDeviceAsOutput) {
     Open();
     ASSERT_GT(page->hostChoice->GetCount(), 0u);
@@ -511,12 +557,16 @@ TEST_F(MainPageTest, ListsTheTestDeviceAsOutput) {
     EXPECT_TRUE(Enabled(10030));
 }
 
-TEST_F(MainPageTest, WithoutADeviceTheListsStayEmptyAndDisabled) {
+TEST_F(MainPageTest, WithoutADeviceTheDeviceListStaysEmptyAndDisabled) {
     wxSetEnv("HOME", QuietHome());
     Open();
     EXPECT_EQ(page->deviceChoice->GetCount(), 0u);
     EXPECT_EQ(page->player.outputDevice, -1);
     EXPECT_FALSE(page->ApplyDeviceChoice());
+    EXPECT_TRUE(Enabled(10029)) << "another host may have devices";
+    EXPECT_FALSE(Enabled(10030));
+    // Without any host both lists are disabled.
+    page->hostChoice->Clear();
     EXPECT_FALSE(Enabled(10029));
     EXPECT_FALSE(Enabled(10030));
 }
@@ -540,6 +590,7 @@ TEST_F(MainPageTest, UpdateUiBeforeAnAnalysis) {
     page->projectMode = false;
     // An analysis result enables what needs one; hidden panes are not synchronised to.
     page->mainParser.analysed = true;
+    page->mainParser.fileInfo.frames = 1;
     for (int id : {10031, 10013, 10016, 10017, 10015, 10014, 10018, 10019}) {
         EXPECT_TRUE(Enabled(id)) << id;
     }
@@ -547,6 +598,7 @@ TEST_F(MainPageTest, UpdateUiBeforeAnAnalysis) {
     EXPECT_FALSE(Enabled(10018));
     EXPECT_TRUE(Enabled(10014));
     page->mainParser.analysed = false;
+    page->mainParser.fileInfo.frames = 0;
 }
 
 TEST_F(MainPageTest, SpaceBarSendsItsCommand) {

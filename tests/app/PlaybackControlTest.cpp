@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "DisplayFixture.h"
 #include "GuiTest.h"
+#include "ModalCapture.h"
 #include "MyPlotFrame.h"
 #include "zrbButton.h"
 #include "zrbFader.h"
@@ -209,4 +210,58 @@ TEST_F(PlaybackTest, HostAndDeviceChoicesStopAndChooseTheOutput) {
         static_cast<int>(reinterpret_cast<wxIntPtr>(page->deviceChoice->GetClientData(0)));
     EXPECT_EQ(page->deviceIndex, firstDevice);
     EXPECT_EQ(page->player.outputDevice, firstDevice);
+}
+
+// A host interface without output devices (OSS here) leaves the device list
+// empty, but the host choice stays usable, so the user can go back.
+TEST_F(PlaybackTest, AHostWithoutDevicesKeepsTheHostChoiceUsable) {
+    const int alsa = page->hostChoice->FindString("ALSA");
+    const int oss = page->hostChoice->FindString("OSS");
+    ASSERT_NE(alsa, wxNOT_FOUND);
+    ASSERT_NE(oss, wxNOT_FOUND) << "this PortAudio has no OSS host";
+    page->hostChoice->SetSelection(oss);
+    Command(wxEVT_CHOICE, KivMainPage::ID_HOST_CHOICE, oss);
+    EXPECT_EQ(page->deviceChoice->GetCount(), 0u);
+    EXPECT_TRUE(Enabled(KivMainPage::ID_HOST_CHOICE));
+    EXPECT_FALSE(Enabled(KivMainPage::ID_DEVICE_CHOICE));
+
+    page->hostChoice->SetSelection(alsa);
+    Command(wxEVT_CHOICE, KivMainPage::ID_HOST_CHOICE, alsa);
+    ASSERT_GT(page->deviceChoice->GetCount(), 0u);
+    EXPECT_TRUE(Enabled(KivMainPage::ID_DEVICE_CHOICE));
+    UseDevice(AlsaTestDevices::kPlay);
+    EXPECT_EQ(page->player.outputDevice, AlsaTestDevices::FindDevice(AlsaTestDevices::kPlay));
+    // While a stream is open neither list can change.
+    ASSERT_EQ(Show(ramp), 0);
+    SetLoop(true);
+    Play();
+    ASSERT_NE(page->player.stream, nullptr);
+    EXPECT_FALSE(Enabled(KivMainPage::ID_HOST_CHOICE));
+    EXPECT_FALSE(Enabled(KivMainPage::ID_DEVICE_CHOICE));
+    page->StopPlayback();
+}
+
+// A stream that cannot open is reported by the player, once, and the Play
+// button does not stay set over nothing.
+TEST_F(PlaybackTest, AStreamThatCannotOpenLeavesPlayUnset) {
+    page->Destroy();
+    PumpFor(20);
+    wxSetEnv("HOME", QuietHome());  // no device at all
+    page = OpenMainPage();
+    ASSERT_EQ(page->deviceChoice->GetCount(), 0u);
+    ASSERT_EQ(Show(ramp), 0);
+    for (bool spaceBar : {false, true}) {
+        SCOPED_TRACE(spaceBar ? "space bar" : "Play");
+        ModalCapture capture;
+        if (spaceBar) {
+            Command(wxEVT_MENU, KivMainPage::ID_TOGGLE_PLAY);
+        } else {
+            page->playButton->SetValue(true);  // as the click does
+            Play();
+        }
+        EXPECT_EQ(page->player.stream, nullptr);
+        EXPECT_FALSE(page->playButton->value);
+        ASSERT_EQ(capture.Dialogs().size(), 1u);
+        EXPECT_EQ(capture.Dialogs()[0].message, "Could not open audio stream !");
+    }
 }

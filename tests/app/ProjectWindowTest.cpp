@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -26,6 +28,7 @@
 #include "ProjectFile.h"
 #include "SettingsKeys.h"
 #include "TempFolder.h"
+#include "zrbButton.h"
 
 namespace {
 
@@ -386,6 +389,80 @@ TEST_F(ProjectWindowTest, FailedSaveTellsTheUserAndKeepsTheOldFile) {
     EXPECT_EQ(folder.Names(), names);
 }
 
+// More blocks than a project can hold are refused when saving, as loading
+// would refuse them: the "Error" box, and the old file stays.
+TEST_F(ProjectWindowTest, SaveRefusesMoreBlocksThanALoadAccepts) {
+    Open();
+    Analyse(WriteAudio("take.wav", 1));
+    answer = folder.Path("kept.kiv");
+    Command(KivMainPage::ID_SAVE_PROJECT);
+    const Bytes kept = ReadFileBytes(answer);
+    ASSERT_FALSE(kept.empty());
+    // The results of a file of one block too many, their values all in one
+    // buffer of the test's, which the engine gives back whatever happens.
+    struct Lent {
+        AudioParser& parser;
+        std::vector<float> values;
+        ~Lent() {
+            parser.channelData[0] = parser.channelData[1] = ChannelArrays();
+            parser.stereoWeight = parser.correlation = nullptr;
+            parser.blockCount = parser.loudnessCount = 0;
+            parser.analysed = false;
+        }
+    };
+    page->PrepareDisplayRun();
+    page->mainParser.FreeArrays();
+    const int blocks = AudioParser::kMaxRecordBlocks + 1;
+    Lent lent{page->mainParser, std::vector<float>(blocks, -20.0f)};
+    AudioParser& parser = lent.parser;
+    float* values = lent.values.data();
+    parser.channelData[0] = {values, values, values};
+    parser.channelData[1].loudDb = values;
+    parser.stereoWeight = parser.correlation = values;
+    parser.blockCount = parser.loudnessCount = blocks;
+    parser.fileInfo.frames = static_cast<sf_count_t>(blocks) * 80;
+    {
+        ModalCapture capture;
+        Command(KivMainPage::ID_SAVE_PROJECT);
+        ASSERT_EQ(capture.Dialogs().size(), 1u);
+        EXPECT_EQ(capture.Dialogs()[0].caption, "Error");
+        EXPECT_TRUE(capture.Dialogs()[0].message.Contains(answer)) << capture.Dialogs()[0].message;
+        EXPECT_TRUE(capture.Dialogs()[0].message.Contains("more than a project holds"))
+            << capture.Dialogs()[0].message;
+    }
+    EXPECT_EQ(ReadFileBytes(answer), kept);
+    EXPECT_EQ(folder.Names(), wxArrayString(1, "kept.kiv"));
+}
+
+// The temporary file of a save has a short name of its own, so a project
+// name as long as the folder allows saves; a name too long for the folder
+// is reported with the system's reason, not as the folder's fault.
+TEST_F(ProjectWindowTest, SaveBesideALongNameUsesAShortTemporaryName) {
+    Open();
+    Analyse(WriteAudio("take.wav", 2));
+    const wxString longest = wxString('p', 251) + ".kiv";  // 255 bytes
+    answer = folder.Path(longest);
+    {
+        ModalCapture capture;
+        Command(KivMainPage::ID_SAVE_PROJECT);
+        EXPECT_TRUE(capture.Dialogs().empty())
+            << (capture.Dialogs().empty() ? "" : capture.Dialogs()[0].message);
+    }
+    EXPECT_EQ(page->projectName, answer);
+    EXPECT_EQ(folder.Names(), wxArrayString(1, longest));
+    ProjectFile project;
+    EXPECT_EQ(project.Load(answer), ProjectFile::kLoaded);
+
+    answer = folder.Path(wxString('q', 252) + ".kiv");  // 256 bytes
+    ModalCapture capture;
+    Command(KivMainPage::ID_SAVE_PROJECT);
+    ASSERT_EQ(capture.Dialogs().size(), 1u);
+    const wxString message = capture.Dialogs()[0].message;
+    EXPECT_TRUE(message.Contains(wxSysErrorMsgStr(ENAMETOOLONG))) << message;
+    EXPECT_FALSE(message.Contains("folder")) << message;
+    EXPECT_EQ(folder.Names(), wxArrayString(1, longest)) << "no temporary file stays";
+}
+
 TEST_F(ProjectWindowTest, CommandLineProjectOpensAfterTheWindowShows) {
     const wxString wav = WriteAudio("take.wav", 2);
     WriteProject("cli.kiv", 2, 100, {wav, 10, 400, 8});
@@ -424,17 +501,44 @@ TEST_F(ProjectWindowTest, LoadedProjectPlaysItsAudioFileWhenItExists) {
     Command(KivMainPage::ID_TOGGLE_PLAY, wxEVT_MENU);
     EXPECT_NE(page->player.stream, nullptr);
     page->StopPlayback();
-    // Without its audio file the project still shows; Play plays nothing.
-    ASSERT_TRUE(wxRemoveFile(wav));
-    Close();
-    Open();
-    Command(KivMainPage::ID_LOAD_PROJECT);
-    ASSERT_TRUE(page->projectMode);
-    EXPECT_EQ(CurveCount(page->plot1), 4);
-    ModalCapture capture;
-    Command(KivMainPage::ID_TOGGLE_PLAY, wxEVT_MENU);
-    EXPECT_EQ(page->player.stream, nullptr);
-    EXPECT_TRUE(capture.Dialogs().empty());
+}
+
+// A project whose audio file moved away or broke still shows; Play and the
+// space bar then tell the user, once, and leave the Play button unset.
+TEST_F(ProjectWindowTest, PlayWithoutItsAudioFileSaysSoOnce) {
+    const wxString wav = WriteAudio("take.wav", 2);
+    const wxString kiv = WriteProject("p.kiv", 2, 1000, {wav, 10, 400, 8});
+    const Bytes notAudio = {'R', 'I', 'F', 'F'};
+    const struct {
+        const char* what;
+        std::function<bool()> spoil;
+    } files[] = {
+        {"moved away", [&] { return wxRemoveFile(wav); }},
+        {"not audio", [&] { return WriteFileBytes(wav, notAudio); }},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        ASSERT_TRUE(file.spoil());
+        OpenAndLoad(kiv);
+        ASSERT_TRUE(page->projectMode);
+        EXPECT_EQ(CurveCount(page->plot1), 4);
+        for (bool spaceBar : {true, false}) {
+            SCOPED_TRACE(spaceBar ? "space bar" : "Play");
+            ModalCapture capture;
+            if (spaceBar) {
+                Command(KivMainPage::ID_TOGGLE_PLAY, wxEVT_MENU);
+            } else {
+                page->playButton->SetValue(true);  // as the click does
+                Command(KivMainPage::ID_PLAY, wxEVT_SKIN_BUTTON_CLICKED);
+            }
+            EXPECT_EQ(page->player.stream, nullptr);
+            EXPECT_FALSE(page->playButton->value);
+            ASSERT_EQ(capture.Dialogs().size(), 1u);
+            EXPECT_TRUE(capture.Dialogs()[0].message.Contains(wav)) << capture.Dialogs()[0].message;
+            EXPECT_TRUE(capture.Dialogs()[0].style & wxICON_ERROR);
+        }
+        Close();
+    }
 }
 
 // Projects at the limits of what is accepted show, draw and zoom.

@@ -1,6 +1,7 @@
 // The desktop registration of project files under a temporary data folder,
 // checked through the files written and the desktop databases built from them.
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -148,6 +149,52 @@ TEST_F(RegisterFileTypeTest, FailsSilentlyAndWritesNothingUnsafe) {
     RegisterFileType("/opt/korvant/korvant", "kiv", "Korvant");
     EXPECT_TRUE(wxFileExists(data));
     EXPECT_FALSE(wxFileExists(Desktop()));
+}
+
+// The files are replaced as a set: when one of them cannot be written or
+// put in place, the desktop keeps the whole old set, and nothing is left
+// over of the attempt.
+TEST_F(RegisterFileTypeTest, AFailurePartWayKeepsTheOldSetWhole) {
+    const wxString package = data + "/mime/packages/korvant.xml";
+    const wxString icon = data + "/icons/hicolor/16x16/apps/korvant.png";
+    const struct {
+        const char* what;
+        wxString folderInTheWay;  // the entry is written or placed last
+        bool entryStays;
+    } cases[] = {
+        {"the entry cannot be written", Desktop() + ".new", true},
+        {"the entry cannot be put in place", Desktop(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // An older set: another executable, package and icon.
+        RegisterFileType("/opt/old/korvant", "kiv", "Korvant");
+        ASSERT_TRUE(wxFFile(package, "wb").Write(wxString("old package")));
+        ASSERT_TRUE(wxFFile(icon, "wb").Write(wxString("old icon")));
+        if (!c.entryStays) {
+            ASSERT_TRUE(wxRemoveFile(Desktop()));
+        }
+        ASSERT_TRUE(wxMkdir(c.folderInTheWay));
+
+        RegisterFileType("/opt/new/korvant", "kiv", "Korvant");
+        EXPECT_EQ(ReadText(package), "old package");
+        EXPECT_EQ(ReadText(icon), "old icon");
+        if (c.entryStays) {
+            EXPECT_EQ(ExecLine(ReadText(Desktop())), "\"/opt/old/korvant\" %f");
+        }
+        wxArrayString left;
+        wxDir::GetAllFiles(data, &left, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        for (const wxString& file : left) {
+            EXPECT_FALSE(file.EndsWith(".new") || file.EndsWith(".old")) << file;
+        }
+
+        // Out of the way, the next start writes the new set.
+        ASSERT_TRUE(wxRmdir(c.folderInTheWay));
+        RegisterFileType("/opt/new/korvant", "kiv", "Korvant");
+        EXPECT_EQ(ExecLine(ReadText(Desktop())), "\"/opt/new/korvant\" %f");
+        EXPECT_NE(ReadText(package).Find("<glob pattern=\"*.kiv\"/>"), wxNOT_FOUND);
+        EXPECT_TRUE(SameBytes(icon, img_icon_program_16));
+    }
 }
 
 TEST_F(RegisterFileTypeTest, DefaultsToTheHomeDataFolder) {

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +36,25 @@ Window FindWindowNamed(Display* display, Window parent, const char* title) {
     return found;
 }
 
-// Asks the window to close through WM_DELETE_WINDOW, as the close box does.
+// The first values of a CARDINAL or WINDOW property; empty when it is unset.
+std::vector<long> LongProperty(Display* display, Window window, const char* name, Atom kind) {
+    std::vector<long> values;
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 16, False, kind,
+                           &type, &format, &count, &after, &data) == Success &&
+        data) {
+        const long* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return values;
+}
+
 }  // namespace
 
 bool X11CloseWindow(const char* title) {
@@ -99,6 +118,40 @@ bool X11WindowHasState(const char* title, const char* state) {
     }
     if (data) {
         XFree(data);
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+bool X11WindowManagerRunning() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return false;
+    }
+    const bool running =
+        !LongProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+             .empty();
+    XCloseDisplay(display);
+    return running;
+}
+
+bool X11FrameOrigin(const char* title, int& x, int& y) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return false;
+    }
+    Window window = FindWindowNamed(display, DefaultRootWindow(display), title);
+    Window child;
+    bool found = window && XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0,
+                                                 &x, &y, &child);
+    if (found) {
+        // Left, right, top, bottom: the decorations around the client area.
+        const std::vector<long> extents =
+            LongProperty(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        if (extents.size() == 4) {
+            x -= static_cast<int>(extents[0]);
+            y -= static_cast<int>(extents[2]);
+        }
     }
     XCloseDisplay(display);
     return found;

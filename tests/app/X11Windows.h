@@ -10,3 +10,10 @@ bool X11WindowHasState(const char* title, const char* state);
 // Sends the window WM_DELETE_WINDOW, as a close box does; false when no
 // window has this title.
 bool X11CloseWindow(const char* title);
+
+// Whether a window manager has announced itself on the root window.
+bool X11WindowManagerRunning();
+
+// Where the window's frame (its decorations included) stands on the screen;
+// false when no window has this title.
+bool X11FrameOrigin(const char* title, int& x, int& y);

@@ -192,7 +192,7 @@ TEST_F(PlayerStream, StreamThatCannotOpenIsReported) {
         }
         player->outputDevice = c.device;
         player->end = 100;
-        EXPECT_EQ(player->Play(WritePatternWav(dir, c.channels, 100)), 0);
+        EXPECT_EQ(player->Play(WritePatternWav(dir, c.channels, 100)), -1) << "a failure";
         EXPECT_EQ(player->stream, nullptr);
         ASSERT_EQ(dialogs.Dialogs().size(), 1u);
         EXPECT_EQ(dialogs.Dialogs()[0].caption, "Error");
