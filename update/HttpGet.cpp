@@ -72,6 +72,10 @@ HttpGet::Outcome HttpGet::Perform() {
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    if (scheme == "http") {
+        // Plain HTTP stays on this machine, also when a proxy is configured.
+        curl_easy_setopt(c, CURLOPT_PROXY, "");
+    }
     curl_easy_setopt(c, CURLOPT_USERAGENT, static_cast<const char*>(agent.utf8_str()));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -81,6 +85,7 @@ HttpGet::Outcome HttpGet::Perform() {
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, connectSeconds);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, totalSeconds);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     if (!userName.empty() || !password.empty()) {
         curl_easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));

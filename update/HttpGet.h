@@ -32,6 +32,8 @@ class HttpGet {
     long connectSeconds = 15;
     // A transfer slower than one byte per second for this long ends.
     long stallSeconds = 30;
+    // The whole transfer ends after this long; 0 for no limit.
+    long totalSeconds = 0;
 
     // Called once the answer is a 200, with its announced length (-1 when
     // none); false refuses the body.

@@ -57,6 +57,7 @@ wxString UpdateChecker::Check() {
     get.url = url;
     get.caFile = caFile;
     get.maxBytes = UpdateInfo::maxBytes;
+    get.totalSeconds = UpdateInfo::maxSeconds;
     get.onData = [&body](const char* data, size_t size) {
         body.AppendData(data, size);
         return true;

@@ -13,6 +13,9 @@ class UpdateInfo {
   public:
     // What a server may send; a larger answer is not update information.
     static constexpr size_t maxBytes = 64 * 1024;
+    // How long its fetch may take in all; the download window waits for it
+    // on the GUI thread.
+    static constexpr long maxSeconds = 30;
 
     UpdateInfo();
 

@@ -181,6 +181,7 @@ bool UpdaterDlg::FetchUpdateInfo(const wxString& name) {
     get.url = UpdateAddress::InfoUrl(settings.fileHost, name);
     get.caFile = settings.caFile;
     get.maxBytes = UpdateInfo::maxBytes;
+    get.totalSeconds = UpdateInfo::maxSeconds;
     get.onData = [&body](const char* data, size_t size) {
         body.AppendData(data, size);
         return true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/stopwatch.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "HttpGet.h"
@@ -33,6 +34,18 @@ class HttpGetTest : public testing::Test {
     TestHttpServer server;
     HttpGet get;
     std::string body;
+};
+
+// An environment variable set for one test.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const wxString& value) : name(name) {
+        setenv(name, value.utf8_str(), 1);
+    }
+    ~ScopedVariable() { unsetenv(name); }
+
+  private:
+    const char* name;
 };
 
 }  // namespace
@@ -130,6 +143,32 @@ TEST_F(HttpGetTest, StopsWhenAskedAndWhenTheServerStalls) {
     EXPECT_EQ(Get("/silent"), HttpGet::failed);
     // Long before the server's 20 s of silence end.
     EXPECT_LT(clock.Time(), 15000);
+}
+
+TEST_F(HttpGetTest, EndsAfterItsTotalTime) {
+    // Fast enough for the stall limit, too slow to end within a second.
+    server.SetRoutes(R"({"/dribble": {"body": "0123456789012345678901234567890123456789",
+                                      "chunk": 1, "delay": 0.2}})");
+    get.totalSeconds = 1;
+    wxStopWatch clock;
+    EXPECT_EQ(Get("/dribble"), HttpGet::failed);
+    EXPECT_LT(body.size(), 40u);
+    EXPECT_LT(clock.Time(), 5000);
+}
+
+TEST_F(HttpGetTest, PlainHttpNeverGoesThroughAProxy) {
+    // The server stands in for a proxy: a request sent through it, with the
+    // credentials, would show in its log.
+    const ScopedVariable proxy("http_proxy", server.HostSetting());
+    get.userName = "user";
+    get.password = "secret";
+    get.url = wxString::Format("http://127.0.0.2:%d/files/update.bin", server.Port());
+    get.maxBytes = 1 << 20;
+    EXPECT_EQ(get.Perform(), HttpGet::failed);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(Get("/files/update.bin"), HttpGet::done);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].path, "/files/update.bin");
 }
 
 TEST_F(HttpGetTest, ClosedPortFails) {

@@ -367,6 +367,20 @@ TEST_F(UpdaterTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(FolderContents(folder).size(), 1u);
 }
 
+TEST_F(UpdaterTest, AFailedDownloadKeepsTheFileItWouldReplace) {
+    const wxString target = folder + "/" + kName;
+    std::ofstream(target.fn_str()) << "old";
+    server.SetRoutes(R"({"/short/korvant-1.3.200.tar.gz":
+                          {"file": "files/korvant-1.3.200.tar.gz", "length": "short"}})");
+    Offer("/short/", kName);
+    capture.Answer(wxID_YES);
+    RunToEnd();
+    EXPECT_EQ(Messages(), "Online Update: " + target +
+                              "\nalready exists. Replace it?|Error: Could not download file.|");
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(FolderContents(folder), wxArrayString(1, wxString(kName)));
+}
+
 TEST_F(UpdaterTest, NoFolderMeansTheTemporaryFolder) {
     const std::string name = "korvant-update-test-" + std::to_string(server.Port()) + ".bin";
     server.WriteFile("files/" + name, "temporary");
@@ -428,7 +442,11 @@ TEST_F(UpdaterTest, ClosedWhileDownloadingLeavesNoFile) {
     Offer("/slow/", kName);
     UpdaterDlg* window = Open(folder + "/");
     ASSERT_TRUE(PumpUntil([&] { return window->downloadedBytes > 0; }, 10000));
-    EXPECT_EQ(FolderContents(folder).size(), 1u);
+    // Written under a temporary name, never the target's.
+    const wxArrayString partial = FolderContents(folder);
+    ASSERT_EQ(partial.size(), 1u);
+    EXPECT_TRUE(partial[0].StartsWith(wxString(".") + kName));
+    EXPECT_NE(partial[0], "." + wxString(kName));
     delete window;
     EXPECT_TRUE(FolderContents(folder).empty());
     EXPECT_TRUE(capture.Dialogs().empty());
