@@ -15,6 +15,19 @@ namespace {
 // The face frames composed from a skin.
 enum Frame { kNormal = 0, kPressed = 1, kDisabled = 2, kHover = 4, kFocus = 5 };
 constexpr int kFaceFrames = 6;
+constexpr int kTemplateFrames = 3;
+
+// A template narrower than its three frames has none to cut; the composer
+// would build its expansion on an image of no width.
+bool HasTemplateFrames(const ButtonSkin& skin) {
+    if (!skin.templateData || skin.templateSize <= 0) {
+        return false;
+    }
+    wxLogNull quiet;
+    const wxImage image = LoadEmbeddedImage(
+        EmbeddedImage{skin.templateData, static_cast<std::size_t>(skin.templateSize)});
+    return image.IsOk() && image.GetWidth() >= kTemplateFrames;
+}
 
 }  // namespace
 
@@ -94,13 +107,17 @@ void zrbChoice::Init() {
 }
 
 void zrbChoice::SetSkin(const ButtonSkin& source) {
+    // A face already composed on the present width has added its 2 pixels:
+    // a skin applied again keeps the width instead of growing it.
+    const bool worn = skin.expandFrames && GetSize().x == skin.targetSize.x + 2;
+    const int width = worn ? skin.targetSize.x : GetSize().x;
     delete strip;
     strip = nullptr;
     const ButtonSkin given = source;  // the source may be our own copy
     skin = given;
     skin.expandFrames = true;
     skin.leftLabel = true;
-    skin.templateFrames = 3;
+    skin.templateFrames = kTemplateFrames;
     skin.outputFrames = kFaceFrames;
 
     focusFrame = given.focusable;
@@ -115,18 +132,22 @@ void zrbChoice::SetSkin(const ButtonSkin& source) {
     colPopupText = given.colPopupText;
     colPopupBack = given.colPopupBack;
 
-    SkinComposer composer(skin);
-    wxSize size = given.targetSize.x == 0 ? GetSize() : given.targetSize;
+    wxSize size = given.targetSize.x == 0 ? wxSize(width, GetSize().y) : given.targetSize;
     // A fitted width comes with no height: keep the control's.
     if (size.y <= 0) {
         size.y = GetSize().y;
     }
     if (GetCount() > 0) {
-        size.x = GetSize().x;
+        size.x = width;
     }
+    // Rows with images are as wide as the face's width before its 2 pixels,
+    // the fitted width, even when the skin left its target width to us.
+    skin.targetSize.x = size.x;
     size.x += 2;
 
-    const wxBitmap composed = composer.ComposeSkinStrip(size, skin.cornerSize, true);
+    const wxBitmap composed = HasTemplateFrames(skin)
+                                  ? SkinComposer(skin).ComposeSkinStrip(size, skin.cornerSize, true)
+                                  : wxBitmap();
     if (composed.IsOk() && composed.GetWidth() >= kFaceFrames) {
         strip = new wxImageList(composed.GetWidth() / kFaceFrames, composed.GetHeight(), true,
                                 kFaceFrames);
@@ -312,7 +333,9 @@ void zrbChoice::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) co
     const zrbItemData* data = ItemData(item);
     if (itemImages && data && data->image >= 0 && data->image < itemImages->GetImageCount()) {
         const wxSize size = itemImages->GetSize();
-        itemImages->Draw(data->image, dc, area.x, area.y + (itemHeight - size.y) / 2,
+        // An image taller than itemHeight makes the row as tall: it starts at
+        // the row's top rather than above it, where the row clips it.
+        itemImages->Draw(data->image, dc, area.x, area.y + std::max(0, (itemHeight - size.y) / 2),
                          wxIMAGELIST_DRAW_TRANSPARENT);
         indent += size.x;
     }
@@ -365,7 +388,9 @@ void zrbChoice::OnListMotion(wxMouseEvent& event) {
     }
     // The list's own GetItemAtPosition reaches the window's hit test in 3.2.
     const int row = list->VirtualHitTest(event.GetY());
-    if (row == wxNOT_FOUND || row == lastItem) {
+    // The row the pop-up shows stays as it is; a row whose pop-up a close-up
+    // hid shows it again once the list is open anew.
+    if (row == wxNOT_FOUND || (row == lastItem && popup->IsShown())) {
         return;
     }
     lastItem = row;
@@ -382,13 +407,15 @@ void zrbChoice::OnListMotion(wxMouseEvent& event) {
     ShowPopupFor(row);
 }
 
-// Beside the row where it is on screen, whether the list opened below or
-// above the control and however far it is scrolled; on the right of the
-// list, or on its left where the screen ends, and never off the screen.
+// Beside the row: the drop-down's top plus the row's place in the list,
+// which is the control's height plus the rows above for a list below the
+// control, and where the row is for a list above it or scrolled. On the
+// right of the list, or on its left where the screen ends, and never off
+// the screen.
 void zrbChoice::ShowPopupFor(int row) {
     auto* list = GetVListBoxComboPopup();
     const wxRect dropDown = GetPopupWindow()->GetScreenRect();
-    const wxPoint rowTop = m_popup->ClientToScreen(list->GetItemRect(row).GetTopLeft());
+    const wxPoint rowTop(dropDown.x, dropDown.y + list->GetItemRect(row).y);
     const int index = wxDisplay::GetFromPoint(rowTop);
     const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0 : index).GetGeometry();
     const wxSize size = popup->GetSize();

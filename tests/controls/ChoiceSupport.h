@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/time.h>
 #include <wx/vlbox.h>
 
 #include "zrbChoice.h"
@@ -10,6 +11,9 @@ class TestChoice : public zrbChoice {
     using zrbChoice::zrbChoice;
 
     int ButtonState() const { return m_btnState; }
+    // The toolkit ignores a click on the face for a moment after the list
+    // closed.
+    bool TakesClicks() const { return ::wxGetLocalTimeMillis() > m_timeCanAcceptClick; }
     // The drop-down list, once the toolkit has made it.
     wxVListBox* List() const { return m_popup ? GetVListBoxComboPopup() : nullptr; }
     void DrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const {

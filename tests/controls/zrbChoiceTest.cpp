@@ -179,9 +179,11 @@ class ChoiceTest : public testing::Test {
         return list->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
     }
 
-    static wxPoint RowTop(TestChoice* choice, int row) {
-        wxVListBox* list = choice->List();
-        return list->ClientToScreen(list->GetItemRect(row).GetTopLeft());
+    // Where the pop-up of a row goes: beside the drop-down, at its top plus
+    // the row's place in the list.
+    static wxPoint PopupPlace(TestChoice* choice, int row) {
+        const wxRect dropDown = choice->GetPopupWindow()->GetScreenRect();
+        return {dropDown.GetRight() + 1, dropDown.y + choice->List()->GetItemRect(row).y};
     }
 
     // The pointer on a list row, once the control has taken that row. It
@@ -284,6 +286,59 @@ TEST_F(ChoiceTest, FittingASkinWithoutHeightKeepsTheControlHeight) {
     EXPECT_EQ(choice->strip->GetSize().y, 26);
 }
 
+TEST_F(ChoiceTest, SkinGivesItsColoursAndKeepsTheWidthWhenAppliedAgain) {
+    TestChoice* choice = Make({"One", "A longer one"});
+    const int fitted = choice->GetSize().x;
+    choice->colHover = wxColour(1, 2, 3);
+    choice->colPressed = wxColour(4, 5, 6);
+    ButtonSkin skin = ChoiceSkin();
+    skin.focusable = false;
+    skin.colHover = skin.colPressed = wxColour(9, 9, 9);
+    wxColour ButtonSkin::*const taken[] = {&ButtonSkin::colNormal,    &ButtonSkin::colDisabled,
+                                           &ButtonSkin::colGreyText,  &ButtonSkin::colListSelBack,
+                                           &ButtonSkin::colListBack,  &ButtonSkin::colListSelText,
+                                           &ButtonSkin::colListText,  &ButtonSkin::colPopupTitle,
+                                           &ButtonSkin::colPopupText, &ButtonSkin::colPopupBack};
+    wxColour zrbChoice::*const into[] = {&zrbChoice::colNormal,    &zrbChoice::colDisabled,
+                                         &zrbChoice::colGreyText,  &zrbChoice::colListSelBack,
+                                         &zrbChoice::colListBack,  &zrbChoice::colListSelText,
+                                         &zrbChoice::colListText,  &zrbChoice::colPopupTitle,
+                                         &zrbChoice::colPopupText, &zrbChoice::colPopupBack};
+    for (int i = 0; i < 10; ++i) {
+        skin.*taken[i] = wxColour(10 + i, 20 + i, 30 + i);
+    }
+    const wxColour popupBack = choice->popup->backColour;
+    choice->SetSkin(skin);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(choice->*into[i], wxColour(10 + i, 20 + i, 30 + i)) << "colour " << i;
+    }
+    EXPECT_EQ(choice->colHover, wxColour(1, 2, 3));
+    EXPECT_EQ(choice->colPressed, wxColour(4, 5, 6));
+    EXPECT_EQ(choice->popup->backColour, popupBack) << "the pop-up keeps its own colours";
+    EXPECT_FALSE(choice->focusFrame);
+    EXPECT_TRUE(choice->skin.expandFrames);
+    EXPECT_TRUE(choice->skin.leftLabel);
+    EXPECT_EQ(choice->skin.templateFrames, 3);
+    EXPECT_EQ(choice->skin.outputFrames, 6);
+
+    EXPECT_EQ(choice->GetSize().x, fitted + 2);
+    choice->SetSkin(skin);
+    choice->SetSkin(choice->skin);
+    EXPECT_EQ(choice->GetSize().x, fitted + 2) << "a skin applied again does not widen";
+    EXPECT_EQ(choice->strip->GetSize().x, fitted + 2);
+    const auto png = ColourStrip({{250, 0, 0}});
+    choice->SetItemImages(png.data(), static_cast<int>(png.size()), 1);
+    EXPECT_EQ(choice->MeasureItemWidth(0), fitted) << "rows with images: the fitted width";
+
+    // A width the owner gives the control stays, with the face's 2 pixels.
+    const wxSize wider(fitted + 40, choice->GetSize().y);
+    choice->SetMinSize(wider);
+    choice->SetMaxSize(wider);
+    choice->SetSize(wider);
+    choice->SetSkin(skin);
+    EXPECT_EQ(choice->GetSize().x, fitted + 42);
+}
+
 // --- face ---
 
 TEST_F(ChoiceTest, FaceShowsTheFrameOfEachLook) {
@@ -367,9 +422,19 @@ TEST_F(ChoiceTest, FocusDrawsTheOutlineFrameOverTheFace) {
         << "a skin that is not focusable shows no outline";
 }
 
+TEST_F(ChoiceTest, BoldTextDrawsTheFaceTextBold) {
+    TestChoice* choice = MakeSkinned();
+    const int normal = CountColour(CaptureWindow(choice), choice->GetTextRect(), kNormalText);
+    choice->boldText = true;
+    choice->FitToItems();
+    const int bold = CountColour(CaptureWindow(choice), choice->GetTextRect(), kNormalText);
+    EXPECT_GT(bold, normal * 5 / 4) << normal << " pixels in the normal weight";
+}
+
 TEST_F(ChoiceTest, UnskinnedControlShowsTheToolkitFaceAndItsText) {
     TestChoice* choice = Make({"Plain item"});
     choice->SetSelection(0);
+    choice->colNormal = kNormalText;
     EXPECT_EQ(choice->strip, nullptr);
     const wxImage shown = CaptureWindow(choice);
     EXPECT_GT(CountColour(shown, choice->GetTextRect(), choice->colNormal), 0);
@@ -381,6 +446,8 @@ TEST_F(ChoiceTest, ListRowsUseTheListColoursAndRowSize) {
     TestChoice* choice = MakeSkinned();
     choice->colListBack = wxColour(176, 176, 192);
     choice->colListSelBack = wxColour(48, 48, 64);
+    choice->colListText = wxColour(0, 90, 0);
+    choice->colListSelText = wxColour(250, 250, 0);
     Open(choice);
     wxVListBox* list = choice->List();
     EXPECT_EQ(list->GetItemRect(0).height, 20);
@@ -391,6 +458,11 @@ TEST_F(ChoiceTest, ListRowsUseTheListColoursAndRowSize) {
     EXPECT_EQ(PixelAt(shown, {right, list->GetItemRect(1).y + 10}), choice->colListSelBack)
         << "the row under the pointer is the selected one";
     EXPECT_EQ(PixelAt(shown, {right, list->GetItemRect(2).y + 10}), choice->colListBack);
+    const wxRect selected = list->GetItemRect(1), other = list->GetItemRect(2);
+    EXPECT_GT(CountColour(shown, selected, choice->colListSelText), 0);
+    EXPECT_EQ(CountColour(shown, selected, choice->colListText), 0);
+    EXPECT_GT(CountColour(shown, other, choice->colListText), 0);
+    EXPECT_EQ(CountColour(shown, other, choice->colListSelText), 0);
 }
 
 TEST_F(ChoiceTest, ItemImagesDrawBeforeTheTextAndSetTheRowSize) {
@@ -401,7 +473,7 @@ TEST_F(ChoiceTest, ItemImagesDrawBeforeTheTextAndSetTheRowSize) {
     EXPECT_EQ(choice->itemImages->GetImageCount(), 2);
     choice->AppendItem("With image", true, 0, wxString(), 1);
     EXPECT_EQ(choice->MeasureItem(0), 20) << "images lower than itemHeight";
-    EXPECT_EQ(choice->MeasureItemWidth(0), choice->skin.targetSize.x);
+    EXPECT_EQ(choice->MeasureItemWidth(0), choice->GetSize().x - 2) << "the fitted width";
     Open(choice);
     wxVListBox* list = choice->List();
     const wxImage shown = CaptureWindow(list);
@@ -410,11 +482,40 @@ TEST_F(ChoiceTest, ItemImagesDrawBeforeTheTextAndSetTheRowSize) {
     EXPECT_NE(PixelAt(shown, {5, top + 1}), wxColour(0, 0, 250));
     EXPECT_NE(PixelAt(shown, {5, list->GetItemRect(0).y + 8}), wxColour(0, 0, 250))
         << "rows without an image index draw none";
+    // The text follows the image and the margin; without an image only the
+    // margin (antialiasing may reach one pixel left of it).
+    auto textLeft = [&](int row) {
+        const wxRect rect = list->GetItemRect(row);
+        const wxColour back = PixelAt(shown, {rect.GetRight() - 2, rect.y + 1});
+        for (int x = 0; x < rect.width; ++x) {
+            for (int y = rect.y; y < rect.GetBottom(); ++y) {
+                const wxColour c = PixelAt(shown, {x, y});
+                if (c != back && c != wxColour(0, 0, 250)) {
+                    return x;
+                }
+            }
+        }
+        return rect.width;
+    };
+    EXPECT_GE(textLeft(3), 12 + choice->textMargin - 1);
+    EXPECT_LT(textLeft(3), 12 + choice->textMargin + 4);
+    EXPECT_GE(textLeft(2), choice->textMargin - 1);
+    EXPECT_LT(textLeft(2), choice->textMargin + 4);
     choice->Dismiss();
 
-    const auto tall = Png(wxImage(24, 30));
+    // An image taller than itemHeight fills its row from the row's top.
+    wxImage tallImage(24, 30);
+    tallImage.SetRGB(wxRect(0, 0, 24, 30), 0, 160, 0);
+    const auto tall = Png(tallImage);
     choice->SetItemImages(tall.data(), static_cast<int>(tall.size()), 1);
     EXPECT_EQ(choice->MeasureItem(0), 30) << "rows at least as high as the images";
+    choice->AppendItem("Tall image", false, 0, wxString(), 0);
+    Open(choice);
+    const wxRect row = list->GetItemRect(4);
+    ASSERT_EQ(row.height, 30);
+    const wxImage rows = CaptureWindow(list);
+    EXPECT_EQ(PixelAt(rows, {5, row.y}), wxColour(0, 160, 0)) << "not cut off at the top";
+    EXPECT_EQ(PixelAt(rows, {5, row.GetBottom()}), wxColour(0, 160, 0)) << "nor short below";
 }
 
 // --- the information pop-up over the list ---
@@ -433,10 +534,14 @@ TEST_P(ChoicePopupTest, ShowsBesideTheHoveredRowAndGoesOnLeaveAndCloseUp) {
     ASSERT_TRUE(HoverRow(road, choice, 0));
     ASSERT_TRUE(popup->IsShown());
     EXPECT_EQ(popup->lines, Strings({"Short", "The first item"}));
-    // Beside the list at the height of the row; with the list below the
-    // control this is the control's width and height plus the rows above.
-    EXPECT_EQ(popup->GetScreenPosition(), wxPoint(dropDown.GetRight() + 1, RowTop(choice, 0).y));
-    EXPECT_EQ(popup->GetScreenPosition().x, choice->ClientToScreen(wxPoint(dropDown.width, 0)).x);
+    // Beside the list at the height of the row: with the list below the
+    // control, the drop-down's width and the control's height plus the rows
+    // above, in the control's client coordinates.
+    const auto besideRow = [&](int row) {
+        return choice->ClientToScreen(
+            wxPoint(dropDown.width, choice->GetSize().y + row * choice->itemHeight));
+    };
+    EXPECT_EQ(popup->GetScreenPosition(), besideRow(0));
 
     ASSERT_TRUE(HoverRow(road, choice, 1));
     EXPECT_FALSE(popup->IsShown()) << "a row without a description hides the pop-up";
@@ -444,7 +549,7 @@ TEST_P(ChoicePopupTest, ShowsBesideTheHoveredRowAndGoesOnLeaveAndCloseUp) {
     EXPECT_TRUE(popup->IsShown()) << "and back on the first row it shows again";
     ASSERT_TRUE(HoverRow(road, choice, 2));
     EXPECT_EQ(popup->lines.size(), 3u);
-    EXPECT_EQ(popup->GetScreenPosition(), wxPoint(dropDown.GetRight() + 1, RowTop(choice, 2).y));
+    EXPECT_EQ(popup->GetScreenPosition(), besideRow(2));
 
     // Moving within the row neither measures nor moves it again.
     const wxSize size = popup->GetSize();
@@ -482,6 +587,37 @@ INSTANTIATE_TEST_SUITE_P(Pointer, ChoicePopupTest,
                              return std::string(RoadName(info.param));
                          });
 
+// As a hand does it: a click on the row closes the list, a click on the
+// face opens it again, and the pointer comes back to that row.
+TEST_F(ChoiceTest, ReopenedListShowsThePopupOfTheRowLastShown) {
+    TestChoice* choice = MakeSkinned();
+    const PointerRoad road = PointerRoad::kXdotool;
+    // Into the face, then on it: the control takes the motion after the
+    // pointer's entry.
+    auto clickOpen = [&] {
+        EventCounter entered(choice, wxEVT_ENTER_WINDOW);
+        const wxPoint face = choice->ClientToScreen(FacePoint(choice));
+        return MovePointer(road, face - wxPoint(3, 0)) &&
+               PumpUntil([&] { return entered.count > 0; }, 10000) && MovePointer(road, face) &&
+               PumpUntil([&] { return (choice->ButtonState() & wxCONTROL_CURRENT) != 0; }, 10000) &&
+               PumpUntil([&] { return choice->TakesClicks(); }, 10000) && PressButton(road) &&
+               PumpUntil([&] { return choice->IsPopupShown(); }, 10000) && ReleaseButton(road);
+    };
+    ASSERT_TRUE(clickOpen());
+    ASSERT_TRUE(HoverRow(road, choice, 0));
+    ASSERT_TRUE(choice->popup->IsShown());
+    ASSERT_TRUE(PressButton(road));
+    ASSERT_TRUE(ReleaseButton(road));
+    ASSERT_TRUE(PumpUntil([&] { return !choice->IsPopupShown(); }, 10000));
+    EXPECT_FALSE(choice->popup->IsShown());
+    EXPECT_EQ(choice->lastItem, 0) << "a close-up keeps the row";
+
+    ASSERT_TRUE(clickOpen());
+    ASSERT_TRUE(HoverRow(road, choice, 0));
+    EXPECT_TRUE(PumpUntil([&] { return choice->popup->IsShown(); }, 10000))
+        << "the pointer on the same row again";
+}
+
 TEST_F(ChoiceTest, PopupBesideTheRowOfAListOpenAbove) {
     const wxRect screen = wxDisplay(0u).GetGeometry();
     window.frame->Move(40, screen.height - 60);
@@ -492,8 +628,8 @@ TEST_F(ChoiceTest, PopupBesideTheRowOfAListOpenAbove) {
     const wxRect dropDown = choice->GetPopupWindow()->GetScreenRect();
     ASSERT_LE(dropDown.GetBottom(), choice->GetScreenPosition().y) << "the list opens above";
     ASSERT_TRUE(HoverRow(PointerRoad::kXdotool, choice, 2));
-    EXPECT_EQ(choice->popup->GetScreenPosition(),
-              wxPoint(dropDown.GetRight() + 1, RowTop(choice, 2).y));
+    EXPECT_EQ(choice->popup->GetScreenPosition(), PopupPlace(choice, 2));
+    EXPECT_EQ(PopupPlace(choice, 2).y, dropDown.y + 2 * choice->itemHeight);
 }
 
 TEST_F(ChoiceTest, PopupBesideTheRowOfAScrolledList) {
@@ -510,10 +646,8 @@ TEST_F(ChoiceTest, PopupBesideTheRowOfAScrolledList) {
     ASSERT_EQ(list->GetVisibleRowsBegin(), 20u);
     ASSERT_TRUE(HoverRow(PointerRoad::kXdotool, choice, 22));
     EXPECT_EQ(choice->popup->lines[0], "About 19");
-    EXPECT_EQ(
-        choice->popup->GetScreenPosition(),
-        wxPoint(choice->GetPopupWindow()->GetScreenRect().GetRight() + 1, RowTop(choice, 22).y));
-    EXPECT_EQ(RowTop(choice, 22).y, list->ClientToScreen(wxPoint(0, 40)).y)
+    EXPECT_EQ(choice->popup->GetScreenPosition(), PopupPlace(choice, 22));
+    EXPECT_EQ(PopupPlace(choice, 22).y, choice->GetPopupWindow()->GetScreenPosition().y + 40)
         << "the third visible row";
 }
 
@@ -529,7 +663,7 @@ TEST_F(ChoiceTest, PopupStaysOnTheScreenBesideAListAtItsEdge) {
     const wxRect shown = choice->popup->GetScreenRect();
     EXPECT_TRUE(screen.Contains(shown)) << shown.x << "," << shown.y << " " << shown.width;
     EXPECT_EQ(shown.GetRight() + 1, dropDown.x) << "left of the list where the right is full";
-    EXPECT_EQ(shown.y, RowTop(choice, 2).y);
+    EXPECT_EQ(shown.y, PopupPlace(choice, 2).y);
 }
 
 TEST_F(ChoiceTest, PopupTallerThanTheRoomBelowMovesUp) {
@@ -544,7 +678,8 @@ TEST_F(ChoiceTest, PopupTallerThanTheRoomBelowMovesUp) {
         << "the list opens below";
     ASSERT_TRUE(HoverRow(PointerRoad::kXdotool, choice, 3));
     const wxRect shown = choice->popup->GetScreenRect();
-    ASSERT_GT(RowTop(choice, 3).y + shown.height, screen.GetBottom() + 1) << "too tall for its row";
+    ASSERT_GT(PopupPlace(choice, 3).y + shown.height, screen.GetBottom() + 1)
+        << "too tall for its row";
     EXPECT_EQ(shown.GetBottom(), screen.GetBottom()) << "moved up to the screen's edge";
     EXPECT_EQ(shown.x, choice->GetPopupWindow()->GetScreenRect().GetRight() + 1);
 }
@@ -586,6 +721,11 @@ TEST_F(ChoiceTest, PopupGoesWithItsControl) {
 
 TEST_F(ChoiceTest, SelectionReachesTheParentQueuedAsAChoiceEvent) {
     TestChoice* choice = MakeSkinned();
+    wxObject* source = choice;
+    window.panel->Bind(wxEVT_CHOICE, [&](wxCommandEvent& event) {
+        source = event.GetEventObject();
+        event.Skip();
+    });
     wxCommandEvent select(wxEVT_COMBOBOX, choice->GetId());
     select.SetInt(2);
     select.SetEventObject(choice);
@@ -597,6 +737,7 @@ TEST_F(ChoiceTest, SelectionReachesTheParentQueuedAsAChoiceEvent) {
     EXPECT_EQ(window.received[0].type, wxEVT_CHOICE);
     EXPECT_EQ(window.received[0].id, 120);
     EXPECT_EQ(window.received[0].integer, 2);
+    EXPECT_EQ(source, nullptr) << "no event object";
 }
 
 TEST_F(ChoiceTest, ParentMayDestroyTheControlOnItsChoice) {
@@ -683,6 +824,18 @@ TEST_F(ChoiceTest, EmptyOrBrokenSkinsComposeNothing) {
     CaptureWindow(choice);
     Open(choice);
     CaptureWindow(choice);
+    choice->Dismiss();
+    // Templates too narrow for three frames, and one just wide enough.
+    for (int width : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "template " << width << " wide");
+        const auto narrow = Png(wxImage(width, 4));
+        ButtonSkin thin = ChoiceSkin();
+        thin.templateData = narrow.data();
+        thin.templateSize = static_cast<int>(narrow.size());
+        choice->SetSkin(thin);
+        EXPECT_EQ(choice->strip != nullptr, width == 3);
+        CaptureWindow(choice);
+    }
 }
 
 TEST_F(ChoiceTest, ItemImageStripsThatDoNotSplitAreRefused) {
@@ -726,6 +879,13 @@ TEST_F(ChoiceTest, InfoPopShowsTitleAndLinesInItsColours) {
     }
     EXPECT_GT(popup->lineHeight, 0);
     EXPECT_EQ(popup->GetClientSize(), wxSize(widest + 8, 3 * popup->lineHeight + 4));
+    // The title is measured and drawn in bold.
+    popup->SetText("A wide bold title line\nx");
+    EXPECT_EQ(popup->GetClientSize().x, TextWidth(popup, "A wide bold title line", true) + 8);
+    popup->ShowAt(300, 200);
+    EXPECT_GT(ColourBox(CaptureWindow(popup->panel), wxColour(0, 128, 255)).width,
+              TextWidth(popup, "A wide bold title line", false));
+    popup->SetText("Title line\nSecond line\n\nA rather longer fourth line");
 
     popup->ShowAt(300, 200);
     EXPECT_EQ(popup->GetScreenPosition(), wxPoint(300, 200));

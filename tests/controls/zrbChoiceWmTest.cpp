@@ -199,11 +199,10 @@ class ChoiceUnderWindowManager : public testing::Test {
                PumpUntil([&] { return choice_->lastItem == row; }, 10000);
     }
 
+    // Beside the drop-down, at its top plus the row's place in the list.
     wxPoint Expected(int row) const {
         const wxRect dropDown = choice_->GetPopupWindow()->GetScreenRect();
-        const wxRect rect = choice_->List()->GetItemRect(row);
-        return wxPoint(dropDown.GetRight() + 1,
-                       choice_->List()->ClientToScreen(rect.GetTopLeft()).y);
+        return wxPoint(dropDown.GetRight() + 1, dropDown.y + choice_->List()->GetItemRect(row).y);
     }
 
     std::unique_ptr<ControlWindow> window_;
