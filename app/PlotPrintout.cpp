@@ -184,10 +184,20 @@ int PlotPrintout::PrintHeader(wxDC& dc) {
     dc.DrawText(version, marginX + nameWidth, marginY);
     const int versionWidth = dc.GetTextExtent(version + "   ").x;
     const wxString printed = wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S");
-    dc.DrawText(printed, pageWidth - marginX - dc.GetTextExtent(printed).x, marginY);
-    dc.DrawText(
-        wxString::Format(_("Project: %s,  Audio file: %s"), owner->projectName, owner->audioPath),
-        marginX + nameWidth + versionWidth, marginY);
+    const int printedX = pageWidth - marginX - dc.GetTextExtent(printed).x;
+    dc.DrawText(printed, printedX, marginY);
+    const wxString files =
+        wxString::Format(_("Project: %s,  Audio file: %s"), owner->projectName, owner->audioPath);
+    const int filesX = marginX + nameWidth + versionWidth;
+    // Long paths end three spaces short of the date instead of running over
+    // it and off the page.
+    const int room = printedX - dc.GetTextExtent("   ").x - filesX;
+    if (dc.GetTextExtent(files).x <= room) {
+        dc.DrawText(files, filesX, marginY);
+    } else if (room > 0) {
+        wxDCClipper clip(dc, wxRect(filesX, marginY, room, lineHeight));
+        dc.DrawText(files, filesX, marginY);
+    }
     return marginY + static_cast<int>(1.5 * lineHeight);
 }
 
@@ -301,10 +311,10 @@ int PlotPrintout::ValueToXByPane(int pane, int value, bool& ok) const {
     if (value > axis.maxI || value < axis.minI) {
         return -1;
     }
-    // Measured from the range's start, so a range that does not start at 0
-    // stays inside the area too.
+    // The x ranges start at 0, so the value itself is scaled. A range of one
+    // value (an analysis without blocks) holds only its start.
     const double range = static_cast<double>(axis.maxI) - axis.minI;
-    const double share = range > 0 ? (static_cast<double>(value) - axis.minI) / range : 0.0;
+    const double share = range > 0 ? value / range : 0.0;
     const int x = box.x + Offset((box.width - lineHeight) * share) + lineHeight / 2;
     if (x > box.x + box.width) {
         return -1;

@@ -265,6 +265,40 @@ TEST_F(PrintoutTest, HeaderNamesProgramProjectAndAudioFileAndEndsAtTheMargin) {
     }
 }
 
+TEST_F(PrintoutTest, LongPathsInTheHeaderStopShortOfTheDate) {
+    page->projectName = "/" + wxString('W', 150) + ".kiv";
+    page->audioPath = "/" + wxString('W', 150) + ".wav";
+    const int width = 3000;
+    const wxImage image = RenderBitmap(*printout, width, 1000);
+    // The header's band on the bitmap, whose page starts at (50, 50).
+    const int top = 50 + kMargin;
+    const int bottom = top + LineHeight(TextFont(), "-144");
+    const auto darkColumn = [&](int x) {
+        for (int y = top; y < bottom; ++y) {
+            if (image.GetRed(x, y) < 128) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int lastDark = -1;
+    for (int x = 0; x < image.GetWidth(); ++x) {
+        lastDark = darkColumn(x) ? x : lastDark;
+    }
+    // The date ends the line at the margin (less its last glyph's bearing).
+    EXPECT_LE(lastDark, 50 + width - kMargin);
+    EXPECT_GE(lastDark, 50 + width - kMargin - 12);
+    // Right of the page's middle, the widest blank lies before the date: the
+    // three spaces left of it (the one inside the date is narrower).
+    int widest = 0;
+    int run = 0;
+    for (int x = 50 + width / 2; x <= lastDark; ++x) {
+        run = darkColumn(x) ? 0 : run + 1;
+        widest = std::max(widest, run);
+    }
+    EXPECT_GE(widest, Extent(TextFont(), "   ").x * 2 / 3);
+}
+
 TEST_F(PrintoutTest, TablePairsTheGridRowsAndTheBoxesFollowIt) {
     struct Case {
         int rows, linesDown;
@@ -349,13 +383,16 @@ TEST_F(PrintoutTest, ValuesMapIntoThePlotAreas) {
             EXPECT_FALSE(ok);
         }
     }
-    // A range that does not start at 0 spans the same area.
+    // The x value itself is scaled (the display's ranges start at 0): in a
+    // range of 50 to 100, 50 takes the place of 100 in one of 0 to 100, and
+    // the values beyond it would lie past the area.
     page->plot1->SetAxisRangeInt(0, 50, 100, false);
     const wxRect& box = printout->plotBox[0];
     bool ok = false;
-    EXPECT_EQ(printout->ValueToX1(50, ok), box.x + 1 + line / 2);
-    EXPECT_EQ(printout->ValueToX1(100, ok), box.x + box.width - line + line / 2);
+    EXPECT_EQ(printout->ValueToX1(50, ok), box.x + box.width - line + line / 2);
     EXPECT_TRUE(ok);
+    EXPECT_EQ(printout->ValueToX1(100, ok), -1);
+    EXPECT_FALSE(ok);
     bool byPane = false;
     EXPECT_EQ(printout->ValueToY1(-12.5f, ok), printout->ValueToYByPane(0, -12.5f, byPane));
     EXPECT_EQ(printout->ValueToY2(-12.5f, ok), printout->ValueToYByPane(1, -12.5f, byPane));
@@ -543,12 +580,15 @@ TEST_F(PrintoutTest, PaneWithAllCurvesHiddenPrintsNoCurveLegendTitleOrMarker) {
 
 TEST_F(PrintoutTest, CurvesLongerThanTheFirstReadOnlyItsPoints) {
     // The second curve has ten times the points of the first, whose
-    // positions all curves of a pane share.
+    // positions all curves of a pane share; the third has half of them and
+    // is read no further than its own end.
     Inject(page->plot2, std::vector<float>(10, -20.0f));
     Inject(page->plot2, std::vector<float>(100, -40.0f), *wxBLUE);
+    Inject(page->plot2, std::vector<float>(5, -60.0f), *wxGREEN);
     const std::vector<SvgShape> shapes = Svg();
     const std::vector<SvgShape> paths = ColouredPaths(shapes);
-    ASSERT_EQ(paths.size(), 2u);
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[2].points.size(), 5u);
     for (const SvgShape& path : paths) {
         EXPECT_LE(path.points.size(), 10u);
         for (const wxPoint& p : path.points) {
@@ -773,6 +813,11 @@ TEST_F(PrintoutTest, PreviewToolOpensTheReportInAnAppModalFrame) {
     ASSERT_TRUE(preview->GetPrintout() && preview->GetPrintoutForPrinting());
     EXPECT_EQ(preview->GetPrintout()->GetTitle(), "Korvant project");
     EXPECT_EQ(preview->GetPrintoutForPrinting()->GetTitle(), "Korvant project");
+    // One page.
+    EXPECT_EQ(preview->GetMinPage(), 1);
+    EXPECT_EQ(preview->GetMaxPage(), 1);
+    EXPECT_TRUE(preview->GetPrintout()->HasPage(1));
+    EXPECT_FALSE(preview->GetPrintout()->HasPage(2));
     // The canvas shows the page with its three boxes: black frame pixels.
     const wxImage canvas = CaptureWindow(preview->GetCanvas());
     int black = 0;
