@@ -8,7 +8,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
-#include <wx/print.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -27,7 +26,6 @@
 #include "KorvantVersion.h"
 #include "LoudnessSmoothing.h"
 #include "MyPlotFrame.h"
-#include "PlotPrintout.h"
 #include "PlotView.h"
 #include "ProjectFile.h"
 #include "SettingsKeys.h"
@@ -1608,34 +1606,4 @@ void KivMainPage::OnOpenProjectTimer(wxTimerEvent&) {
     projectMode = true;
     wxGetApp().lastOutput = path;
     AnalyseAndDisplay(wxEmptyString);
-}
-
-// Printing: the report of what the window shows.
-
-void KivMainPage::OnPrint(wxCommandEvent&) {
-    if (!ResultsAvailable()) {
-        return;
-    }
-    // Choices made in the print dialog last for this print only.
-    wxPrintDialogData choices(printDialogData);
-    wxPrinter printer(&choices);
-    PlotPrintout printout(this, _("Korvant project"));
-    printer.Print(this, &printout, true);
-}
-
-void KivMainPage::OnPrintPreview(wxCommandEvent&) {
-    if (!ResultsAvailable()) {
-        return;
-    }
-    // The preview owns both printouts, the frame the preview.
-    auto* preview =
-        new wxPrintPreview(new PlotPrintout(this, _("Korvant project")),
-                           new PlotPrintout(this, _("Korvant project")), &printDialogData);
-    preview->SetZoom(35);
-    auto* frame = new wxPreviewFrame(preview, this, "Korvant Print Preview", wxPoint(100, 100),
-                                     wxSize(800, 600));
-    frame->Centre(wxBOTH);
-    frame->Initialize();
-    frame->GetControlBar()->SetZoomControl(35);
-    frame->Show();
 }
