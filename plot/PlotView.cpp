@@ -874,8 +874,8 @@ void PlotView::OnWheel(wxMouseEvent& event) {
     }
 }
 
-// The title's weight shows whether the focus is here, however it came or
-// went (a click, the keyboard, the window activated again).
+// The title's weight shows whether the focus is here, also when it came
+// by other means than a click in the pane.
 void PlotView::OnFocus(wxFocusEvent& event) {
     if (owner) {
         owner->RefreshHeader(false);
