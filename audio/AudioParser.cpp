@@ -289,6 +289,7 @@ void AudioParser::StartAnalysis(const SF_INFO& info) {
     correlationMean = 0.0f;
     stereoWeightSum = 0.0;
     correlationSum = 0.0;
+    soundRead = false;
     for (int c = 0; c < kChannelSlots; ++c) {
         shelfState1[c] = shelfState2[c] = highPassState1[c] = highPassState2[c] = 0.0;
         maxPeak[c] = maxRms[c] = 0.0;
@@ -490,6 +491,8 @@ void AudioParser::StoreStereo(const BlockSums& sums) {
     stereoWeight[blockIndex] = weight;
     stereoWeightSum += weight;
 
+    // A sum of squares is 0 exactly when every sample of the block was.
+    soundRead = soundRead || sums.sumSq[0] != 0.0L || sums.sumSq[1] != 0.0L;
     float value;
     if (sums.sumSq[0] != 0.0L && sums.sumSq[1] != 0.0L) {
         const double product =
@@ -501,7 +504,7 @@ void AudioParser::StoreStereo(const BlockSums& sums) {
                     ? sums.cross / root
                     : static_cast<float>(sums.crossSum / std::sqrt(sums.sumSq[0] * sums.sumSq[1]));
     } else {
-        value = maxPeak[0] == 0.0 && maxPeak[1] == 0.0 ? 1.0f : 0.0f;
+        value = soundRead ? 0.0f : 1.0f;
     }
     correlation[blockIndex] = value;
     correlationSum += value;
@@ -765,6 +768,7 @@ void AudioParser::SwapResults(AudioParser& other) {
     std::swap(windowBlocks, other.windowBlocks);
     std::swap(windowSamples, other.windowSamples);
     std::swap(windowEnergy, other.windowEnergy);
+    std::swap(soundRead, other.soundRead);
     std::swap(shelfState1, other.shelfState1);
     std::swap(shelfState2, other.shelfState2);
     std::swap(highPassState1, other.highPassState1);

@@ -119,6 +119,10 @@ class AudioParser : public SerialObject {
     // of a long file loses the small terms.
     double stereoWeightSum = 0.0;
     double correlationSum = 0.0;
+    // Whether a sample other than 0 has been read on either channel, a
+    // non-finite one counting as 0 as in the sums: `maxPeak` is infinite
+    // after one and cannot tell.
+    bool soundRead = false;
     wxString formatText;
     int weightingRate = 0;
     KWeightingSet weighting = {};

@@ -874,7 +874,9 @@ void PlotView::OnWheel(wxMouseEvent& event) {
     }
 }
 
-void PlotView::OnKillFocus(wxFocusEvent& event) {
+// The title's weight shows whether the focus is here, also when it came
+// by other means than a click in the pane.
+void PlotView::OnFocus(wxFocusEvent& event) {
     if (owner) {
         owner->RefreshHeader(false);
     }
@@ -948,7 +950,8 @@ wxBEGIN_EVENT_TABLE(PlotView, scrlBase)
     EVT_RIGHT_DOWN(PlotView::OnRightDown)
     EVT_RIGHT_UP(PlotView::OnRightUp)
     EVT_PAINT(PlotView::OnPaint)
-    EVT_KILL_FOCUS(PlotView::OnKillFocus)
+    EVT_SET_FOCUS(PlotView::OnFocus)
+    EVT_KILL_FOCUS(PlotView::OnFocus)
     EVT_SIZE(PlotView::OnSize)
     EVT_MOUSE_CAPTURE_LOST(PlotView::OnCaptureLost)
     EVT_ENTER_WINDOW(PlotView::OnEnter)

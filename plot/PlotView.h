@@ -103,7 +103,7 @@ class PlotView : public scrlBase {
     void OnRightDown(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnWheel(wxMouseEvent& event);
-    void OnKillFocus(wxFocusEvent& event);
+    void OnFocus(wxFocusEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnEnter(wxMouseEvent& event);
     void OnLeave(wxMouseEvent& event);

@@ -159,7 +159,7 @@ TEST(NonFiniteSampleTest, AllNanFile) {
     }
     EXPECT_EQ(parser.channelData[0].loudDb[0], -INFINITY);  // silence
     EXPECT_EQ(parser.stereoWeightMean, 0.0f);
-    EXPECT_EQ(parser.correlationMean, 0.0f);  // something was read
+    EXPECT_EQ(parser.correlationMean, 1.0f);  // silence throughout
 
     wxMemoryOutputStream out;
     {
@@ -203,3 +203,77 @@ TEST(NonFiniteSampleTest, ChannelsInArraysOfTheirOwn) {
     EXPECT_EQ(Bits(parser.correlation[0]), Bits(expected.correlation[0]));
     EXPECT_EQ(parser.highPassState2[1], expected.highPassState2[1]);
 }
+
+namespace {
+
+struct SilenceCase {
+    const char* name;
+    int subtype;
+    float value;
+    std::vector<int> left;  // frames holding the value, per channel
+    std::vector<int> right;
+    // Blocks [soundFrom, soundTo) sound on both channels; the rest is silent.
+    int soundFrom;
+    int soundTo;
+};
+
+void PrintTo(const SilenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+}  // namespace
+
+class NonFiniteSilenceTest : public testing::TestWithParam<SilenceCase> {};
+
+// A silent block correlates 1 until a sample other than 0 has been read. A
+// non-finite sample counts as 0 there too: its infinite peak must not make
+// the silence before the first real sound read 0.
+TEST_P(NonFiniteSilenceTest, SilentBlocksCorrelateAsIfTheSampleWereZero) {
+    const SilenceCase& c = GetParam();
+    const int blocks = kFrames / kBlock + 1;
+    std::vector<float> zeroed(2 * kFrames, 0.0f);
+    const std::vector<float> noise = AudioFixture::Noise(2 * kFrames, 51, 0.4);
+    for (int i = c.soundFrom * kBlock * 2; i < c.soundTo * kBlock * 2; ++i) {
+        zeroed[i] = noise[i];
+    }
+    std::vector<float> poisoned = zeroed;
+    const std::vector<int>* frames[2] = {&c.left, &c.right};
+    for (int ch = 0; ch < 2; ++ch) {
+        for (int frame : *frames[ch]) {
+            zeroed[frame * 2 + ch] = 0.0f;
+            poisoned[frame * 2 + ch] = c.value;
+        }
+    }
+    AudioFixture fixture;
+    const int format = SF_FORMAT_WAV | c.subtype;
+    AudioParser expected, parser;
+    ASSERT_EQ(Analyse(expected, fixture.Write("zeroed.wav", zeroed, 2, kRate, format)), 0);
+    ASSERT_EQ(Analyse(parser, fixture.Write("poisoned.wav", poisoned, 2, kRate, format)), 0);
+    ASSERT_EQ(parser.blockCount, blocks);
+    for (int i = 0; i < blocks; ++i) {
+        if (i < c.soundFrom || i >= c.soundTo) {
+            EXPECT_EQ(parser.correlation[i], i < c.soundFrom ? 1.0f : 0.0f) << "block " << i;
+        }
+        EXPECT_EQ(Bits(parser.correlation[i]), Bits(expected.correlation[i])) << "block " << i;
+        EXPECT_EQ(Bits(parser.stereoWeight[i]), Bits(expected.stereoWeight[i])) << "block " << i;
+    }
+    EXPECT_EQ(Bits(parser.correlationMean), Bits(expected.correlationMean));
+    EXPECT_EQ(Bits(parser.stereoWeightMean), Bits(expected.stereoWeightMean));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FloatAndDouble, NonFiniteSilenceTest,
+    testing::Values(
+        SilenceCase{"NaN left, silence throughout", SF_FORMAT_FLOAT, NAN, {500}, {}, 13, 13},
+        SilenceCase{"plus infinity right, sound later", SF_FORMAT_FLOAT, INFINITY, {}, {3}, 6, 9},
+        SilenceCase{"minus infinity both sides before and after the sound",
+                    SF_FORMAT_DOUBLE,
+                    -INFINITY,
+                    {1500, 5000},
+                    {1500},
+                    6,
+                    9},
+        SilenceCase{"NaN within the sound", SF_FORMAT_DOUBLE, NAN, {3400}, {3500}, 6, 9},
+        SilenceCase{"plus infinity at the first frame", SF_FORMAT_FLOAT, INFINITY, {0}, {0}, 1, 4},
+        SilenceCase{
+            "NaN in the short last block", SF_FORMAT_FLOAT, NAN, {}, {kFrames - 1}, 13, 13}));
