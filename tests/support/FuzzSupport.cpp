@@ -13,9 +13,15 @@ void AbortOnAssert(const wxString&, int, const wxString&, const wxString&, const
 
 }  // namespace
 
-void StartFuzzToolkit() {
+// Starts the base library and makes every toolkit assertion abort, so the
+// fuzzer reports it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Dates are read, written and broken down in local time: UTC unless a
+    // zone is chosen.
+    setenv("TZ", "UTC", 0);
     wxInitialize();
     wxSetAssertHandler(AbortOnAssert);
+    return 0;
 }
 
 void FuzzCheck(bool condition) {

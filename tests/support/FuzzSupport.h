@@ -3,13 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// The libFuzzer entry points; the replay program calls them too.
+// The libFuzzer entry points; the replay program calls them too. Each target
+// defines its input entry; the start is this library's (FuzzSupport.cpp).
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
-// Starts the base library and makes every toolkit assertion abort, so the
-// fuzzer reports it.
-void StartFuzzToolkit();
 
 // Aborts when a checked invariant does not hold.
 void FuzzCheck(bool condition);
