@@ -1,7 +1,5 @@
 // Writes the starting seeds of the project fuzz corpus into the folder
 // given: saved analyses and hand-made projects at the limits.
-#include <wx/filename.h>
-#include <wx/init.h>
 #include <wx/mstream.h>
 
 #include <functional>
@@ -35,36 +33,33 @@ Bytes Fields(const std::function<void(ProjectFields&)>& change) {
 bool WriteSeed(const wxString& folder, const wxString& name, uint8_t flags, const Bytes& body) {
     Bytes data = {flags};
     data.insert(data.end(), body.begin(), body.end());
-    return WriteFileBytes(wxFileName(folder, "seed-" + name).GetFullPath(), data);
+    return WriteFuzzSeed(folder, name, data.data(), data.size());
+}
+
+bool WriteSeeds(const wxString& folder) {
+    const Bytes stereo = Saved(2, 12);
+    const Bytes mono = Saved(1, 9);
+    return WriteSeed(folder, "stereo", 0, Decompress(stereo)) &&
+           WriteSeed(folder, "mono", 0, Decompress(mono)) &&
+           WriteSeed(folder, "stereo-file", kProjectFuzzRaw, stereo) &&
+           WriteSeed(folder, "mono-gzip", kProjectFuzzGzip, Decompress(mono)) &&
+           WriteSeed(folder, "hand-made", 0, Fields([](ProjectFields&) {})) &&
+           WriteSeed(folder, "no-blocks", 0, Fields([](ProjectFields& f) {
+                         f.blocks = f.loudness = 0;
+                         f.maxPeakFrame = f.maxRmsBlock = 0;
+                     })) &&
+           WriteSeed(folder, "odd-values", 0, Fields([](ProjectFields& f) {
+                         f.blockMs = 25;
+                         f.frames = 400;
+                         f.averagingSec = 0;
+                         f.version = 999;
+                     })) &&
+           WriteSeed(folder, "other-marker", 0,
+                     Fields([](ProjectFields& f) { f.marker = "x23YktRF_@@@_12345678X"; }));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxInitializer init;
-    if (argc != 2) {
-        return 2;
-    }
-    const wxString folder = wxString::FromUTF8(argv[1]);
-    const Bytes stereo = Saved(2, 12);
-    const Bytes mono = Saved(1, 9);
-    const bool written =
-        WriteSeed(folder, "stereo", 0, Decompress(stereo)) &&
-        WriteSeed(folder, "mono", 0, Decompress(mono)) &&
-        WriteSeed(folder, "stereo-file", kProjectFuzzRaw, stereo) &&
-        WriteSeed(folder, "mono-gzip", kProjectFuzzGzip, Decompress(mono)) &&
-        WriteSeed(folder, "hand-made", 0, Fields([](ProjectFields&) {})) &&
-        WriteSeed(folder, "no-blocks", 0, Fields([](ProjectFields& f) {
-                      f.blocks = f.loudness = 0;
-                      f.maxPeakFrame = f.maxRmsBlock = 0;
-                  })) &&
-        WriteSeed(folder, "odd-values", 0, Fields([](ProjectFields& f) {
-                      f.blockMs = 25;
-                      f.frames = 400;
-                      f.averagingSec = 0;
-                      f.version = 999;
-                  })) &&
-        WriteSeed(folder, "other-marker", 0,
-                  Fields([](ProjectFields& f) { f.marker = "x23YktRF_@@@_12345678X"; }));
-    return written ? 0 : 1;
+    return WriteFuzzSeeds(argc, argv, WriteSeeds);
 }

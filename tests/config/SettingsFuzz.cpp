@@ -9,7 +9,6 @@
 #include <wx/mstream.h>
 #include <wx/zstream.h>
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,13 +151,6 @@ void CheckSaveLoads(const QuvConfig& store) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Dates are read and written in local time: UTC unless a zone is chosen.
-    setenv("TZ", "UTC", 0);
-    StartFuzzToolkit();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {

@@ -1,9 +1,6 @@
 // Writes the starting seeds of the settings fuzz corpus into the folder
 // given: a document of every entry type in each wrapping, and hand-made
 // texts with the markup the limit checks walk.
-#include <wx/ffile.h>
-#include <wx/filename.h>
-#include <wx/init.h>
 #include <wx/mstream.h>
 #include <wx/zstream.h>
 
@@ -69,8 +66,7 @@ std::string Zlib(const std::string& text) {
 bool WriteSeed(const wxString& folder, const char* name, uint8_t wrap, const std::string& body) {
     std::string data(1, static_cast<char>(wrap));
     data += body;
-    wxFFile file(wxFileName(folder, wxString("seed-") + name).GetFullPath(), "wb");
-    return file.IsOpened() && file.Write(data.data(), data.size()) == data.size();
+    return WriteFuzzSeed(folder, name, data.data(), data.size());
 }
 
 const char kMarkup[] =
@@ -85,24 +81,21 @@ const char kUpdateInfo[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUV_Update_Info>\n  <Update_Data>\n"
     "    <Version type=\"String\" val=\"1.2.3\"/>\n  </Update_Data>\n</QUV_Update_Info>\n";
 
+bool WriteSeeds(const wxString& folder) {
+    const std::string every = EveryType();
+    return WriteSeed(folder, "every-type", kSettingsFuzzPlain, every) &&
+           WriteSeed(folder, "every-type-zlib", kSettingsFuzzZlib, every) &&
+           WriteSeed(folder, "every-type-gzip", kSettingsFuzzGzip, every) &&
+           WriteSeed(folder, "every-type-file", kSettingsFuzzCompressedFile, Zlib(every)) &&
+           WriteSeed(folder, "markup", kSettingsFuzzPlain, kMarkup) &&
+           WriteSeed(folder, "markup-zlib", kSettingsFuzzZlib, kMarkup) &&
+           WriteSeed(folder, "update-info", kSettingsFuzzPlain, kUpdateInfo) &&
+           WriteSeed(folder, "cut-in-cdata-opener", kSettingsFuzzZlib, "<a><![CDATA") &&
+           WriteSeed(folder, "cut-in-comment-opener", kSettingsFuzzPlain, "<a><!-");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxInitializer init;
-    if (argc != 2) {
-        return 2;
-    }
-    const wxString folder = wxString::FromUTF8(argv[1]);
-    const std::string every = EveryType();
-    const bool written =
-        WriteSeed(folder, "every-type", kSettingsFuzzPlain, every) &&
-        WriteSeed(folder, "every-type-zlib", kSettingsFuzzZlib, every) &&
-        WriteSeed(folder, "every-type-gzip", kSettingsFuzzGzip, every) &&
-        WriteSeed(folder, "every-type-file", kSettingsFuzzCompressedFile, Zlib(every)) &&
-        WriteSeed(folder, "markup", kSettingsFuzzPlain, kMarkup) &&
-        WriteSeed(folder, "markup-zlib", kSettingsFuzzZlib, kMarkup) &&
-        WriteSeed(folder, "update-info", kSettingsFuzzPlain, kUpdateInfo) &&
-        WriteSeed(folder, "cut-in-cdata-opener", kSettingsFuzzZlib, "<a><![CDATA") &&
-        WriteSeed(folder, "cut-in-comment-opener", kSettingsFuzzPlain, "<a><!-");
-    return written ? 0 : 1;
+    return WriteFuzzSeeds(argc, argv, WriteSeeds);
 }

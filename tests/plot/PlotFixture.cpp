@@ -37,6 +37,13 @@ Curve* PlotFixture::AddData(std::vector<float>& values, const wxColour& colour) 
     return pane->AddCurve(static_cast<int>(values.size()), values.data(), "c", colour);
 }
 
+void PlotFixture::MakeFlatPane(int n) {
+    MakePaneWithView(wxSize(500, 200));
+    flat.assign(n, -20.0f);
+    AddData(flat);
+    Settle();
+}
+
 void PlotFixture::Settle() {
     PumpFor(60);
     scrolled.clear();

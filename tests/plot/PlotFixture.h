@@ -21,6 +21,8 @@ class PlotFixture : public testing::Test {
     PlotFrame* MakePaneWithView(wxSize viewSize, PlotFrame* pane = nullptr);
     // Adds a curve over values and sets the x range to its length.
     Curve* AddData(std::vector<float>& values, const wxColour& colour = *wxRED);
+    // A 500 by 200 drawing area over a flat curve of n units at -20, settled.
+    void MakeFlatPane(int n);
     void Settle();
 
     wxFrame* frame = nullptr;
@@ -28,4 +30,5 @@ class PlotFixture : public testing::Test {
     PlotFrame* pane = nullptr;
     std::vector<int> scrolled;  // integers of wxEVT_PLOT_SCROLLED
     int rangeEvents = 0;
+    std::vector<float> flat;  // MakeFlatPane's curve
 };

@@ -8,17 +8,7 @@
 
 namespace {
 
-class PlotZoom : public PlotFixture {
-  protected:
-    // A 500 by 200 drawing area over n units.
-    void Make(int n) {
-        MakePaneWithView(wxSize(500, 200));
-        values.assign(n, -20.0f);
-        AddData(values);
-        Settle();
-    }
-    std::vector<float> values;
-};
+class PlotZoom : public PlotFixture {};
 
 TEST_F(PlotZoom, EmptyPaneIgnoresZoomAndPostsNoScrollEvent) {
     MakePaneWithView(wxSize(500, 200));
@@ -36,7 +26,7 @@ TEST_F(PlotZoom, EmptyPaneIgnoresZoomAndPostsNoScrollEvent) {
 }
 
 TEST_F(PlotZoom, ZoomModes) {
-    Make(1000);
+    MakeFlatPane(1000);
     pane->Zoom(2, 2, 30.0, true);
     EXPECT_EQ(pane->view->zoomX, 30.0);
     EXPECT_EQ(pane->view->zoomY, 20.0);
@@ -65,7 +55,7 @@ TEST_F(PlotZoom, ZoomModes) {
 }
 
 TEST_F(PlotZoom, ScrollBarsFollowTheView) {
-    Make(1000);
+    MakeFlatPane(1000);
     pane->Zoom(0, 2, 4.0, true);
     pane->ScrollTo(700, 0, true);
     EXPECT_EQ(pane->hScroll->GetRange(), 2000);
@@ -81,7 +71,7 @@ TEST_F(PlotZoom, ScrollBarsFollowTheView) {
 }
 
 TEST_F(PlotZoom, ZoomStepSizes) {
-    Make(1000);
+    MakeFlatPane(1000);
     EXPECT_DOUBLE_EQ(pane->GetZoomStepX(), 5.0);
     pane->ZoomInX();
     EXPECT_DOUBLE_EQ(pane->view->zoomX, 6.0);
@@ -102,7 +92,7 @@ TEST_F(PlotZoom, ZoomStepSizes) {
     TearDown();
     frame = nullptr;
     pane = nullptr;
-    Make(100000);
+    MakeFlatPane(100000);
     EXPECT_DOUBLE_EQ(pane->GetZoomStepX(), 1.0);
     for (int i = 0; i < 600; ++i) {
         pane->ZoomInX();
@@ -111,7 +101,7 @@ TEST_F(PlotZoom, ZoomStepSizes) {
 }
 
 TEST_F(PlotZoom, StepKeepsLeftEdgeOrCentre) {
-    Make(1000);
+    MakeFlatPane(1000);
     pane->Zoom(0, 2, 4.0, true);
     pane->ScrollTo(8, 0, true);
     pane->ZoomInX();
@@ -126,7 +116,7 @@ TEST_F(PlotZoom, StepKeepsLeftEdgeOrCentre) {
 }
 
 TEST_F(PlotZoom, ScrollEventCarriesTheLeftEdgeInThePlot) {
-    Make(1000);
+    MakeFlatPane(1000);
     pane->Zoom(0, 2, 4.0, true);
     Settle();
     pane->ScrollTo(500, 0, true);
@@ -146,7 +136,7 @@ TEST_F(PlotZoom, ScrollEventCarriesTheLeftEdgeInThePlot) {
 }
 
 TEST_F(PlotZoom, ResizeKeepsTheVisibleOrigin) {
-    Make(10000);
+    MakeFlatPane(10000);
     pane->Zoom(0, 2, 10.0, true);
     pane->ScrollTo(2000, 0, true);
     auto leftUnit = [&] {
@@ -160,7 +150,7 @@ TEST_F(PlotZoom, ResizeKeepsTheVisibleOrigin) {
 }
 
 TEST_F(PlotZoom, ZoomToRange) {
-    Make(1000);
+    MakeFlatPane(1000);
     pane->ZoomToRange(100, 200);
     EXPECT_DOUBLE_EQ(pane->view->zoomX, 9.9);
     bool valid;
@@ -172,7 +162,7 @@ TEST_F(PlotZoom, ZoomToRange) {
 }
 
 TEST_F(PlotZoom, MaxZoomAndCopyView) {
-    Make(1000);
+    MakeFlatPane(1000);
     pane->SetMaxZoom(8, 2);
     pane->Zoom(2, 2, 30.0, true);
     EXPECT_EQ(pane->view->zoomX, 8.0);

@@ -14,13 +14,6 @@ namespace {
 
 class PaneState : public PlotFixture {
   protected:
-    // A 500 by 200 drawing area over n units.
-    void Make(int n) {
-        MakePaneWithView(wxSize(500, 200));
-        values.assign(n, -20.0f);
-        AddData(values);
-        Settle();
-    }
     // The size event a relayout brings, sent at once.
     void Relayout() {
         wxSizeEvent event(pane->GetSize(), pane->GetId());
@@ -28,13 +21,12 @@ class PaneState : public PlotFixture {
         pane->GetEventHandler()->ProcessEvent(event);
     }
     wxPoint Scroll() const { return pane->view->GetViewStart(); }
-    std::vector<float> values;
 };
 
 // Scrolled to the left or top edge, or anywhere inside the margins, the view
 // stays where it is; before, the origin came back one unit into the data.
 TEST_F(PaneState, RelayoutKeepsAViewAtItsEdges) {
-    Make(100);
+    MakeFlatPane(100);
     pane->yDragZoom = true;
     pane->Zoom(2, 2, 8.0, true);
     for (wxPoint at : {wxPoint(0, 0), wxPoint(3, 2), wxPoint(8, 5), wxPoint(0, 40)}) {
@@ -58,7 +50,7 @@ TEST_F(PaneState, RelayoutKeepsAViewAtItsEdges) {
 // Zoomed back out to factor 1 from a step near the left (top) edge, the
 // plot lies where an unzoomed plot lies, not shifted by the old scroll.
 TEST_F(PaneState, ZoomingOutNearTheEdgeLeavesNoShift) {
-    Make(1000);
+    MakeFlatPane(1000);
     pane->yDragZoom = true;
     pane->Zoom(2, 2, 3.0, true);
     pane->ScrollTo(5, 4, true);
@@ -78,7 +70,7 @@ TEST_F(PaneState, ZoomingOutNearTheEdgeLeavesNoShift) {
 
 // After a Shift selection a plain click is no drag: it zooms nothing.
 TEST_F(PaneState, ClickAfterARangeSelectionZoomsNothing) {
-    Make(1000);
+    MakeFlatPane(1000);
     PlotView* view = pane->view;
     auto mouse = [&](wxEventType type, int x, bool shift) {
         wxMouseEvent event(type);

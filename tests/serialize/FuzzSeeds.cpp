@@ -1,8 +1,5 @@
 // Writes the starting seeds of the fuzz corpus into the folder given:
 // streams from the writer, each with a script that reads it.
-#include <wx/ffile.h>
-#include <wx/filename.h>
-#include <wx/init.h>
 #include <wx/mstream.h>
 
 #include <cmath>
@@ -153,21 +150,20 @@ bool WriteSeed(const wxString& folder, const Seed& seed) {
     data.resize(start + out.GetSize());
     out.CopyTo(data.data() + start, out.GetSize());
     data.insert(data.end(), seed.tail.begin(), seed.tail.end());
-    wxFFile file(wxFileName(folder, wxString("seed-") + seed.name).GetFullPath(), "wb");
-    return file.IsOpened() && file.Write(data.data(), data.size()) == data.size();
+    return WriteFuzzSeed(folder, seed.name, data.data(), data.size());
+}
+
+bool WriteSeeds(const wxString& folder) {
+    for (const Seed& seed : kSeeds) {
+        if (!WriteSeed(folder, seed)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxInitializer init;
-    if (argc != 2) {
-        return 2;
-    }
-    for (const Seed& seed : kSeeds) {
-        if (!WriteSeed(wxString::FromUTF8(argv[1]), seed)) {
-            return 1;
-        }
-    }
-    return 0;
+    return WriteFuzzSeeds(argc, argv, WriteSeeds);
 }

@@ -6,7 +6,6 @@
 #include <wx/mstream.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "wxSerialize.h"
@@ -180,13 +179,6 @@ void CheckState(const wxSerialize& s, int& firstError) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Dates are broken down in local time: UTC unless a zone is chosen.
-    setenv("TZ", "UTC", 0);
-    StartFuzzToolkit();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
