@@ -56,10 +56,12 @@ class KorvantRun : public testing::Test {
             ADD_FAILURE() << "korvant did not start";
             return -1000;
         }
-        EXPECT_TRUE(PumpUntil([] { return X11WindowShown("Korvant"); }, 30000)) << "no main window";
-        PumpFor(300);
+        // A safety net only: the Debug build with sanitisers may take long to
+        // start on a busy machine. The close waits in the program's queue
+        // until its window handles it.
+        EXPECT_TRUE(X11WaitForWindow("Korvant", 180000)) << "no main window";
         EXPECT_TRUE(X11CloseWindow("Korvant"));
-        if (!PumpUntil([&] { return run.ended; }, 30000)) {
+        if (!PumpUntil([&] { return run.ended; }, 180000)) {
             ADD_FAILURE() << "korvant did not end";
             wxProcess::Kill(run.GetPid(), wxSIGKILL);
             PumpUntil([&] { return run.ended; }, 5000);

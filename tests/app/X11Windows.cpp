@@ -4,6 +4,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+
+#include <chrono>
 
 #include <string>
 #include <vector>
@@ -93,6 +96,37 @@ bool X11WindowShown(const char* title) {
     }
     XCloseDisplay(display);
     return mapped;
+}
+
+bool X11WaitForWindow(const char* title, int timeoutMs) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return false;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Selected before the first look, so that no map falls between the two.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    bool shown = X11WindowShown(title);
+    while (!shown) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        if (!XPending(display)) {
+            pollfd wait{ConnectionNumber(display), POLLIN, 0};
+            poll(&wait, 1, static_cast<int>(left.count()));
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify) {
+            shown = X11WindowShown(title);
+        }
+    }
+    XCloseDisplay(display);
+    return shown;
 }
 
 bool X11WindowHasState(const char* title, const char* state) {

@@ -3,6 +3,11 @@
 // Whether a top-level window with this title is mapped.
 bool X11WindowShown(const char* title);
 
+// Waits until a top-level window with this title is mapped, for as long as
+// the time-out; true once it is. Watches the server's map events instead of
+// asking over and over, which would load the server the program needs.
+bool X11WaitForWindow(const char* title, int timeoutMs);
+
 // Whether the window carries an atom in its _NET_WM_STATE, such as
 // "_NET_WM_STATE_MAXIMIZED_HORZ" (the state the program asked for).
 bool X11WindowHasState(const char* title, const char* state);

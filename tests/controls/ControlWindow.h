@@ -4,10 +4,13 @@
 #include <wx/panel.h>
 #include <wx/stopwatch.h>
 
+#include <memory>
 #include <vector>
 
 // A shown frame with a panel that records the command events its controls
 // send, and real pointer and key input through the toolkit's simulator.
+// Each pointer step returns once the X server has taken it and the program
+// has handled the mouse event it gave, however loaded the machine is.
 class ControlWindow {
   public:
     struct Received {
@@ -28,6 +31,16 @@ class ControlWindow {
     void Press(wxWindow* control, wxPoint at);
     void Release(wxWindow* control, wxPoint at);
     void Click(wxWindow* control, wxPoint at);
+    // The left button down or up where the pointer is.
+    void Down();
+    void Up();
+    // A key typed, pressed or let go, to the window with the focus; each
+    // returns once the program has handled the key's last event.
+    void Type(int keycode, int modifiers = wxMOD_NONE);
+    void KeyDown(int keycode);
+    void KeyUp(int keycode);
+    // Handles the events the controls have queued so far.
+    void Deliver();
     // Waits until the control has the keyboard focus.
     bool Focus(wxWindow* control);
 
@@ -35,4 +48,9 @@ class ControlWindow {
     wxPanel* panel;
     std::vector<Received> received;
     wxStopWatch clock;
+
+  private:
+    class MouseLog;
+    void Button(bool down);
+    std::unique_ptr<MouseLog> mouse;
 };

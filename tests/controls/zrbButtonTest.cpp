@@ -280,37 +280,45 @@ TEST_F(ButtonTest, AutoRepeatFollowsTheDelayTable) {
     std::vector<int> delays;
     window.panel->Bind(wxEVT_SKIN_BUTTON_CLICKED,
                        [&](wxCommandEvent& e) { delays.push_back(button->repeatDelay), e.Skip(); });
-    window.MoveTo(button, {10, 8});
-    wxUIActionSimulator sim;
-    long start = window.clock.Time();
-    sim.MouseDown();
-    PumpUntil([&] { return Clicks() >= 44; }, 8000);
-    sim.MouseUp();
-    PumpFor(100);
-    const int count = Clicks();
-    ASSERT_GE(count, 44);
-    auto at = [&](int click) { return window.received[click - 1].ms - start; };
-    // Timers are never early but may be late on a loaded machine, and
-    // since each expiry restarts the timer, lateness adds up; a click
-    // handled late makes the next interval look short.
-    auto expectInterval = [&](int click, long nominal) {
-        long interval = at(click) - at(click - 1);
-        EXPECT_GE(interval, nominal / 2) << "before click " << click;
-        EXPECT_LE(interval, nominal * 2 + 60) << "before click " << click;
-    };
-    EXPECT_LT(at(1), 150) << "first click on the press";
-    expectInterval(2, 500);
-    expectInterval(3, 150);
-    expectInterval(13, 100);
-    expectInterval(23, 50);
-    expectInterval(44, 20);
-    struct Mark {
-        int click;
+    // Each expiry of the button's timer, seen before the button handles it:
+    // the clicks sent up to then (handled first), the interval that ran out.
+    struct Expiry {
+        int clicks;
+        int interval;
         long ms;
     };
-    for (Mark m : {Mark{12, 2000}, Mark{22, 3000}, Mark{42, 4000}}) {
-        EXPECT_GE(at(m.click), m.ms - 30) << "click " << m.click;
-        EXPECT_LE(at(m.click), m.ms + 8 * m.click + 150) << "click " << m.click;
+    std::vector<Expiry> expiries;
+    button->Bind(wxEVT_TIMER, [&](wxTimerEvent& e) {
+        window.Deliver();
+        expiries.push_back({Clicks(), button->timer.GetInterval(), window.clock.Time()});
+        e.Skip();
+    });
+    long pressed = -1;
+    button->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) {
+        pressed = window.clock.Time();
+        e.Skip();
+    });
+    window.Press(button, {10, 8});
+    // 43 expiries give the 44 clicks that reach the last step of the table;
+    // however late a loaded machine lets them come.
+    ASSERT_TRUE(PumpUntil([&] { return expiries.size() >= 43; }, 60000));
+    window.Up();
+    window.Deliver();
+    const int count = Clicks();
+    EXPECT_FALSE(button->timer.IsRunning()) << "the release stops the clicks";
+    ASSERT_GE(count, 44);
+    // The interval that ran out before expiry k: the first repeat waits
+    // 500 ms, then 10 at 150 ms, 10 at 100 ms, 20 at 50 ms, then 20 ms.
+    auto nominal = [](std::size_t k) {
+        return k == 0 ? 500 : k <= 10 ? 150 : k <= 20 ? 100 : k <= 40 ? 50 : 20;
+    };
+    for (std::size_t k = 0; k < expiries.size(); ++k) {
+        EXPECT_EQ(expiries[k].clicks, static_cast<int>(k) + 1)
+            << "one click on the press and one per expiry, before expiry " << k;
+        EXPECT_EQ(expiries[k].interval, nominal(k)) << "before expiry " << k;
+        // Timers are never early (the stop watch counts whole milliseconds).
+        const long since = expiries[k].ms - (k == 0 ? pressed : expiries[k - 1].ms);
+        EXPECT_GE(since, nominal(k) - 1) << "before expiry " << k;
     }
     // The interval in force when each click was handled.
     EXPECT_EQ(delays[1], 150);
@@ -319,38 +327,36 @@ TEST_F(ButtonTest, AutoRepeatFollowsTheDelayTable) {
     EXPECT_EQ(delays[41], 20);
     PumpFor(200);
     EXPECT_EQ(Clicks(), count) << "the release stops the clicks";
-    EXPECT_FALSE(button->timer.IsRunning());
 }
 
 TEST_F(ButtonTest, AutoRepeatPausesOutsideAndResumesAtTheIntervalReached) {
     zrbButton* button = MakeColoured();
     button->autoRepeat = true;
     window.Press(button, {10, 8});
-    ASSERT_TRUE(PumpUntil([&] { return Clicks() >= 4; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return Clicks() >= 4; }, 30000));
     window.MoveTo(button, {80, 80});
-    PumpFor(40);
+    window.Deliver();
     int paused = Clicks();
     EXPECT_FALSE(button->timer.IsRunning());
     PumpFor(400);
     EXPECT_EQ(Clicks(), paused);
-    long back = window.clock.Time();
     window.MoveTo(button, {10, 8});
-    ASSERT_TRUE(PumpUntil([&] { return Clicks() > paused; }, 1000));
-    EXPECT_LT(window.received.back().ms - back, 300) << "not restarted at 500 ms";
+    EXPECT_TRUE(button->timer.IsRunning());
+    EXPECT_EQ(button->timer.GetInterval(), 150) << "not restarted at 500 ms";
+    ASSERT_TRUE(PumpUntil([&] { return Clicks() > paused; }, 30000));
     EXPECT_EQ(button->repeatDelay, 150);
-    wxUIActionSimulator sim;
-    sim.MouseUp();
-    PumpFor(50);
+    window.Up();
 }
 
 TEST_F(ButtonTest, LostCaptureEndsTheAutoRepeatPress) {
     zrbButton* button = MakeColoured();
     button->autoRepeat = true;
     window.Press(button, {10, 8});
-    ASSERT_TRUE(PumpUntil([&] { return Clicks() >= 2; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return Clicks() >= 2; }, 30000));
     wxMouseCaptureLostEvent lost(button->GetId());
     lost.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(lost);
+    window.Deliver();
     const int clicks = Clicks();
     PumpFor(400);
     EXPECT_EQ(Clicks(), clicks) << "no clicks once the press is lost";
@@ -358,9 +364,8 @@ TEST_F(ButtonTest, LostCaptureEndsTheAutoRepeatPress) {
     EXPECT_FALSE(button->HasCapture());
     EXPECT_EQ(button->state, 0);
     EXPECT_EQ(PixelAt(CaptureWindow(button), {10, 8}), wxColour(200, 0, 0));
-    wxUIActionSimulator sim;
-    sim.MouseUp();
-    PumpFor(50);
+    window.Up();
+    window.Deliver();
     EXPECT_EQ(Clicks(), clicks);
 }
 
@@ -371,6 +376,7 @@ TEST_F(ButtonTest, DisablingAHeldButtonEndsThePress) {
     ASSERT_TRUE(button->HasCapture());
     button->Enable(false);
     window.Release(button, {10, 8});
+    window.Deliver();
     const int clicks = Clicks();
     PumpFor(700);
     EXPECT_EQ(Clicks(), clicks) << "a disabled button sends no clicks";
@@ -426,9 +432,10 @@ TEST_F(ButtonTest, SynchronousHandlerMayDestroyTheButton) {
         window.panel->Bind(wxEVT_SKIN_BUTTON_CLICKED, destroy);
         if (how == kSpace) {
             ASSERT_TRUE(window.Focus(button));
-            wxUIActionSimulator sim;
-            sim.Char(WXK_SPACE);
-            PumpFor(60);
+            // The key's release finds no window with the focus: wait for
+            // the handler instead.
+            wxUIActionSimulator().Char(WXK_SPACE);
+            PumpUntil([&] { return destroyed; }, 30000);
         } else {
             window.Click(button, {10, 8});
         }
@@ -516,9 +523,7 @@ TEST_F(ButtonTest, FocusableButtonTakesSpaceAndTab) {
     ASSERT_TRUE(window.Focus(button));
     EXPECT_EQ(PixelAt(CaptureWindow(button), {10, 8}), wxColour(200, 200, 0))
         << "the focus overlay is drawn over the face";
-    wxUIActionSimulator sim;
-    sim.KeyDown(WXK_SPACE);
-    PumpFor(60);
+    window.KeyDown(WXK_SPACE);
     for (int repeat = 0; repeat < 2; ++repeat) {
         wxKeyEvent key(wxEVT_KEY_DOWN);
         key.m_keyCode = WXK_SPACE;
@@ -526,11 +531,10 @@ TEST_F(ButtonTest, FocusableButtonTakesSpaceAndTab) {
         button->GetEventHandler()->ProcessEvent(key);
         PumpFor(30);
     }
-    sim.KeyUp(WXK_SPACE);
-    PumpFor(60);
+    window.KeyUp(WXK_SPACE);
+    window.Deliver();
     EXPECT_EQ(Clicks(), 3) << "one click per key-down";
-    sim.Char(WXK_TAB);
-    PumpFor(60);
+    window.Type(WXK_TAB);
     EXPECT_EQ(navigations, 1);
     EXPECT_TRUE(forward);
 }
@@ -539,11 +543,10 @@ TEST_F(ButtonTest, TabMovesTheFocusAlongTheControls) {
     zrbButton* first = MakeColoured(101, {20, 20});
     zrbButton* second = MakeColoured(102, {60, 20});
     ASSERT_TRUE(window.Focus(first));
-    wxUIActionSimulator sim;
-    sim.Char(WXK_TAB);
-    EXPECT_TRUE(PumpUntil([&] { return second->HasFocus(); }, 1000)) << wxWindow::FindFocus();
-    sim.Char(WXK_TAB, wxMOD_SHIFT);
-    EXPECT_TRUE(PumpUntil([&] { return first->HasFocus(); }, 1000)) << wxWindow::FindFocus();
+    window.Type(WXK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return second->HasFocus(); }, 30000)) << wxWindow::FindFocus();
+    window.Type(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(PumpUntil([&] { return first->HasFocus(); }, 30000)) << wxWindow::FindFocus();
 }
 
 // A press gives the focus to the parent, whoever had it; with real pointer
@@ -578,9 +581,8 @@ TEST_F(ButtonTest, NotFocusableButtonNeverKeepsTheFocusNorTakesKeys) {
     window.Click(button, {10, 8});
     EXPECT_FALSE(button->HasFocus());
     EXPECT_EQ(Clicks(), 1);
-    wxUIActionSimulator sim;
-    sim.Char(WXK_SPACE);
-    PumpFor(60);
+    window.Type(WXK_SPACE);
+    window.Deliver();
     EXPECT_EQ(Clicks(), 1);
 }
 
