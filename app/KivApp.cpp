@@ -11,7 +11,7 @@ wxIMPLEMENT_CLASS(KivApp, wxApp);
 
 wxBEGIN_EVENT_TABLE(KivApp, wxApp) wxEND_EVENT_TABLE()
 
-    KivApp::KivApp()
+KivApp::KivApp()
     : dbRange(1), background(192), lastOutput(_("Untitled.kiv")), settings(wxEmptyString) {}
 
 void KivApp::Init() {

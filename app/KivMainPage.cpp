@@ -104,9 +104,9 @@ wxBEGIN_EVENT_TABLE(KivMainPage, wxDialog)
     EVT_MENU(ID_TOGGLE_PLAY, KivMainPage::OnTogglePlay)
     EVT_UPDATE_CHECKED(KivMainPage::OnUpdateCheckResult)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    KivMainPage::KivMainPage() {
+KivMainPage::KivMainPage() {
     Init();
 }
 

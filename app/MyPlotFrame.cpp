@@ -9,11 +9,11 @@ wxIMPLEMENT_DYNAMIC_CLASS(MyPlotFrame, PlotFrame);
 
 wxBEGIN_EVENT_TABLE(MyPlotFrame, PlotFrame) wxEND_EVENT_TABLE()
 
-    namespace {
-    // Adding 0.5 and truncating toward zero.
-    int Rounded(double v) {
-        return static_cast<int>(v + 0.5);
-    }
+namespace {
+// Adding 0.5 and truncating toward zero.
+int Rounded(double v) {
+    return static_cast<int>(v + 0.5);
+}
 
 }  // namespace
 

@@ -11,9 +11,9 @@ wxBEGIN_EVENT_TABLE(FaderBtn, wxWindow)
     EVT_LEFT_DCLICK(FaderBtn::OnLeftDown)
     EVT_PAINT(FaderBtn::OnPaint)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    FaderBtn::FaderBtn(zrbFader* owner, wxWindowID id, const wxBitmap& image)
+FaderBtn::FaderBtn(zrbFader* owner, wxWindowID id, const wxBitmap& image)
     : fader(owner), groupColour(0, 0, 0), bitmap(image) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const wxSize size = image.IsOk() ? image.GetSize() : wxSize(1, 1);

@@ -33,39 +33,38 @@ wxBEGIN_EVENT_TABLE(zrbButton, wxControl)
     EVT_TIMER(1, zrbButton::OnTimer)
     EVT_MOUSE_CAPTURE_LOST(zrbButton::OnCaptureLost)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    namespace {
-    constexpr int kTimerId = 1;
-    constexpr int kFirstRepeat = 500;
-    constexpr int kBlinkInterval = 500;
+namespace {
+constexpr int kTimerId = 1;
+constexpr int kFirstRepeat = 500;
+constexpr int kBlinkInterval = 500;
 
-    // Radio groups: per parent window and group id, the buttons listed there.
-    using GroupMap = std::map<wxWindow*, std::map<int, std::vector<zrbButton*>>>;
+// Radio groups: per parent window and group id, the buttons listed there.
+using GroupMap = std::map<wxWindow*, std::map<int, std::vector<zrbButton*>>>;
 
-    GroupMap& RadioGroups() {
-        static GroupMap groups;
-        return groups;
-    }
+GroupMap& RadioGroups() {
+    static GroupMap groups;
+    return groups;
+}
 
-    // The opaque pixels of an image: where a press counts.
-    wxRegion OpaqueRegion(const wxImage& image) {
-        wxRegion region;
-        for (int y = 0; y < image.GetHeight(); ++y) {
-            int start = -1;
-            for (int x = 0; x <= image.GetWidth(); ++x) {
-                bool opaque =
-                    x < image.GetWidth() && (!image.HasAlpha() || image.GetAlpha(x, y) > 0);
-                if (opaque && start < 0) {
-                    start = x;
-                } else if (!opaque && start >= 0) {
-                    region.Union(start, y, x - start, 1);
-                    start = -1;
-                }
+// The opaque pixels of an image: where a press counts.
+wxRegion OpaqueRegion(const wxImage& image) {
+    wxRegion region;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        int start = -1;
+        for (int x = 0; x <= image.GetWidth(); ++x) {
+            bool opaque = x < image.GetWidth() && (!image.HasAlpha() || image.GetAlpha(x, y) > 0);
+            if (opaque && start < 0) {
+                start = x;
+            } else if (!opaque && start >= 0) {
+                region.Union(start, y, x - start, 1);
+                start = -1;
             }
         }
-        return region;
     }
+    return region;
+}
 
 }  // namespace
 

@@ -42,10 +42,9 @@ wxBEGIN_EVENT_TABLE(zrbFader, wxControl)
     EVT_SIZE(zrbFader::OnSize)
     EVT_MOUSE_CAPTURE_LOST(zrbFader::OnCaptureLost)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    zrbFader::zrbFader()
-    : knob(nullptr), groupList(nullptr) {
+zrbFader::zrbFader() : knob(nullptr), groupList(nullptr) {
     Init();
 }
 

@@ -14,9 +14,9 @@ wxBEGIN_EVENT_TABLE(AskDownloadDlg, wxDialog)
     EVT_BUTTON(wxID_YES, AskDownloadDlg::OnYes)
     EVT_BUTTON(wxID_NO, AskDownloadDlg::OnNo)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    AskDownloadDlg::AskDownloadDlg() {
+AskDownloadDlg::AskDownloadDlg() {
     Init();
 }
 

@@ -42,21 +42,21 @@ wxBEGIN_EVENT_TABLE(UpdaterDlg, wxFrame)
     wx__DECLARE_EVT0(wxEVT_DOWNLOAD_FINISHED, wxNotifyEventHandler(UpdaterDlg::OnDownloadFinished))
     wx__DECLARE_EVT0(wxEVT_DOWNLOAD_FAILED, wxNotifyEventHandler(UpdaterDlg::OnDownloadFailed))
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    namespace {
-    const int kBorder = 5;
-    // One gauge step per 4096 bytes.
-    const std::uint32_t kStepBytes = 4096;
+namespace {
+const int kBorder = 5;
+// One gauge step per 4096 bytes.
+const std::uint32_t kStepBytes = 4096;
 
-    // GTK takes all input from the windows of a group while one of them runs
-    // modally, as the main window does for the whole run: the download window
-    // gets a group of its own, so its Cancel button can be pressed.
-    void LeaveModalGroup(wxWindow * window) {
-        GtkWindowGroup* group = gtk_window_group_new();
-        gtk_window_group_add_window(group, GTK_WINDOW(window->GetHandle()));
-        g_object_unref(group);
-    }
+// GTK takes all input from the windows of a group while one of them runs
+// modally, as the main window does for the whole run: the download window
+// gets a group of its own, so its Cancel button can be pressed.
+void LeaveModalGroup(wxWindow* window) {
+    GtkWindowGroup* group = gtk_window_group_new();
+    gtk_window_group_add_window(group, GTK_WINDOW(window->GetHandle()));
+    g_object_unref(group);
+}
 
 }  // namespace
 

@@ -34,7 +34,7 @@ wxBEGIN_EVENT_TABLE(EventRecorder, wxFrame)
     EVT_AUDIOPORT_POSITION(wxID_ANY, EventRecorder::OnPosition)
         EVT_AUDIOPORT_FINISHED(wxID_ANY, EventRecorder::OnFinished) wxEND_EVENT_TABLE()
 
-            EventRecorder::EventRecorder(const Player& player)
+EventRecorder::EventRecorder(const Player& player)
     : wxFrame(nullptr, wxID_ANY, "player target"), m_player(player) {}
 
 int EventRecorder::Count(wxEventType type) const {
