@@ -541,7 +541,9 @@ void KivMainPage::CheckStoredPlace() {
     placeCheckDue = false;
     const wxRect place = storedPlace;
     storedPlace = wxRect();
-    if (GetPosition() != place.GetPosition()) {
+    // A manager may also keep the size GTK guessed before it knew the
+    // frame's decorations.
+    if (GetRect() != place) {
         SetSize(place);
     }
 }
