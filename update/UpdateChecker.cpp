@@ -53,17 +53,8 @@ wxThread::ExitCode UpdateChecker::Entry() {
 // The offered version when it is newer, else empty.
 wxString UpdateChecker::Check() {
     wxMemoryBuffer body;
-    HttpGet get;
-    get.url = url;
-    get.caFile = caFile;
-    get.maxBytes = UpdateInfo::maxBytes;
-    get.totalSeconds = UpdateInfo::maxSeconds;
-    get.onData = [&body](const char* data, size_t size) {
-        body.AppendData(data, size);
-        return true;
-    };
-    get.stopRequested = [this] { return stopRequested.load(); };
-    const HttpGet::Outcome outcome = get.Perform();
+    const HttpGet::Outcome outcome =
+        UpdateInfo::Fetch(url, caFile, body, [this] { return stopRequested.load(); });
     if (outcome == HttpGet::failed) {
         connectionFailed = true;
         manualCheck = false;

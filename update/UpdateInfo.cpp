@@ -4,6 +4,22 @@
 
 UpdateInfo::UpdateInfo() : store("QUV Update Info") {}
 
+HttpGet::Outcome UpdateInfo::Fetch(const wxString& url, const wxString& caFile,
+                                   wxMemoryBuffer& body,
+                                   const std::function<bool()>& stopRequested) {
+    HttpGet get;
+    get.url = url;
+    get.caFile = caFile;
+    get.maxBytes = maxBytes;
+    get.totalSeconds = maxSeconds;
+    get.onData = [&body](const char* data, size_t size) {
+        body.AppendData(data, size);
+        return true;
+    };
+    get.stopRequested = stopRequested;
+    return get.Perform();
+}
+
 bool UpdateInfo::Parse(const wxMemoryBuffer& body) {
     if (body.GetDataLen() > maxBytes) {
         return false;

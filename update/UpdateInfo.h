@@ -3,6 +3,9 @@
 #include <wx/buffer.h>
 #include <wx/string.h>
 
+#include <functional>
+
+#include "HttpGet.h"
 #include "QuvStore.h"
 
 // The update information ("KIV.uvi"): plain XML in the settings store's
@@ -18,6 +21,11 @@ class UpdateInfo {
     static constexpr long maxSeconds = 30;
 
     UpdateInfo();
+
+    // Fetches the document from url into body within the limits above; the
+    // transfer's outcome.
+    static HttpGet::Outcome Fetch(const wxString& url, const wxString& caFile, wxMemoryBuffer& body,
+                                  const std::function<bool()>& stopRequested = nullptr);
 
     // Reads the document through the settings store's loader and its
     // limits; false when it does not load (every entry then reads empty).

@@ -177,16 +177,8 @@ void UpdaterDlg::CreateControls() {
 bool UpdaterDlg::FetchUpdateInfo(const wxString& name) {
     wxBusyCursor busy;
     wxMemoryBuffer body;
-    HttpGet get;
-    get.url = UpdateAddress::InfoUrl(settings.fileHost, name);
-    get.caFile = settings.caFile;
-    get.maxBytes = UpdateInfo::maxBytes;
-    get.totalSeconds = UpdateInfo::maxSeconds;
-    get.onData = [&body](const char* data, size_t size) {
-        body.AppendData(data, size);
-        return true;
-    };
-    if (get.Perform() != HttpGet::done) {
+    if (UpdateInfo::Fetch(UpdateAddress::InfoUrl(settings.fileHost, name), settings.caFile, body) !=
+        HttpGet::done) {
         return false;
     }
     // A document that does not load has no entries; the download then
