@@ -355,7 +355,6 @@ void UpdaterDlg::OnDownloadFinished(wxNotifyEvent&) {
         return;
     }
     ShowKb(downloadedLabel, downloadedBytes);
-    gauge->SetRange(std::max(1, gauge->GetRange()));
     gauge->SetValue(gauge->GetRange());
     wxMessageBox(wxString::Format("Your file has been saved to:\n%s", targetPath), "Message",
                  wxOK | wxCENTRE, this);
