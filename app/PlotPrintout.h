@@ -26,7 +26,7 @@ class PlotPrintout : public wxPrintout {
     bool OnPrintPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) override;
 
-    // Each returns the y below what it drew.
+    // Both return the y below what they drew.
     int PrintHeader(wxDC& dc);
     int PrintResultTable(wxDC& dc, int y);
     void PrintAxes(wxDC& dc);
