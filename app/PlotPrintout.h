@@ -68,6 +68,7 @@ class PlotPrintout : public wxPrintout {
     void PrintPaneCurves(wxDC& dc, int index);
     void PrintCurve(wxDC& dc, int index, const Curve& curve, const std::vector<int>& columns);
     void PrintLegend(wxDC& dc, int index, const Curve& curve, int& offset);
+    int LegendRow(int index) const;
     void PrintMarkers(wxDC& dc, int index);
 
     // The frames, kept once plotBox holds the plot areas: nothing of a pane
