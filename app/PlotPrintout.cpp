@@ -450,8 +450,13 @@ void PlotPrintout::PrintPaneCurves(wxDC& dc, int index) {
     }
     const wxRect& box = plotBox[index];
     const wxSize size = dc.GetTextExtent(pane->title);
-    dc.DrawText(pane->title, box.x + box.width - size.x - size.y - 1,
-                box.y + box.height - 1 + static_cast<int>(1.3 * lineHeight));
+    dc.DrawText(pane->title, box.x + box.width - size.x - size.y - 1, LegendRow(index));
+}
+
+// The legend and the pane's title stand in the strip below the plot area.
+int PlotPrintout::LegendRow(int index) const {
+    const wxRect& box = plotBox[index];
+    return box.y + box.height - 1 + static_cast<int>(1.3 * lineHeight);
 }
 
 // One polyline of at most four points per device column: the whole curve
@@ -496,7 +501,7 @@ void PlotPrintout::PrintCurve(wxDC& dc, int index, const Curve& curve,
 
 void PlotPrintout::PrintLegend(wxDC& dc, int index, const Curve& curve, int& offset) {
     const wxRect& box = plotBox[index];
-    const int row = box.y + box.height - 1 + static_cast<int>(1.3 * lineHeight);
+    const int row = LegendRow(index);
     const wxSize swatch = dc.GetTextExtent("W");
     dc.SetPen(SolidPen(curve.colour));
     dc.SetBrush(wxBrush(curve.colour));

@@ -26,7 +26,7 @@ class PlotPrintout : public wxPrintout {
     bool OnPrintPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) override;
 
-    // Each returns the y below what it drew.
+    // Both return the y below what they drew.
     int PrintHeader(wxDC& dc);
     int PrintResultTable(wxDC& dc, int y);
     void PrintAxes(wxDC& dc);
@@ -68,6 +68,7 @@ class PlotPrintout : public wxPrintout {
     void PrintPaneCurves(wxDC& dc, int index);
     void PrintCurve(wxDC& dc, int index, const Curve& curve, const std::vector<int>& columns);
     void PrintLegend(wxDC& dc, int index, const Curve& curve, int& offset);
+    int LegendRow(int index) const;
     void PrintMarkers(wxDC& dc, int index);
 
     // The frames, kept once plotBox holds the plot areas: nothing of a pane

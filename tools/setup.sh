@@ -17,14 +17,14 @@ PACKAGES="$PACKAGES libx11-dev"
 # Real pointer input and a real window manager in the GUI tests, and load for
 # repeated runs of them (stress-ng).
 PACKAGES="$PACKAGES xdotool openbox stress-ng"
-# The printed report is checked as a page image; its tests answer GTK's print
-# dialog, and the printout puts GTK's landscape pages right through cairo.
-PACKAGES="$PACKAGES poppler-utils libgtk-3-dev libcairo2-dev"
+# The printed report is checked as a page image, and the printout puts GTK's
+# landscape pages right through cairo.
+PACKAGES="$PACKAGES poppler-utils libcairo2-dev"
 # The online update: HTTPS and the cipher of its protected entries; the
 # tests' local servers and certificates.
 PACKAGES="$PACKAGES libcurl4-openssl-dev libssl-dev openssl python3"
-# GTK's own headers: the download window leaves the main window's modal
-# window group.
+# GTK's own headers: the print tests answer GTK's print dialog, and the
+# download window leaves the main window's modal window group.
 PACKAGES="$PACKAGES libgtk-3-dev"
 
 install_missing_packages() {
