@@ -1,12 +1,8 @@
 #include "AxisData.h"
 
-AxisData::~AxisData() {
-    Clear();
-}
-
 void AxisData::Clear() {
-    DeleteTicEntries(labels);
-    DeleteTicEntries(ticks);
-    DeleteTicEntries(markers);
+    labels.Clear();
+    ticks.Clear();
+    markers.Clear();
     ++revision;
 }

@@ -7,8 +7,7 @@
 // The model of one axis of a plot pane: an int or a float range, its labels,
 // ticks and markers.
 struct AxisData {
-    ~AxisData();
-    void Clear();  // deletes the entries of all three lists
+    void Clear();  // empties all three lists
 
     int floatRange = 0;
     double minF = 0.0;

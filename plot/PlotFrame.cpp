@@ -339,8 +339,8 @@ Curve* PlotFrame::AddCurveXY(int count, int* xPositions, float* values, const wx
 }
 
 void PlotFrame::DeleteMarkers() {
-    DeleteTicEntries(xModel.markers);
-    DeleteTicEntries(yModel.markers);
+    xModel.markers.Clear();
+    yModel.markers.Clear();
     ++xModel.revision;
     ++yModel.revision;
 }

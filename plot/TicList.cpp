@@ -41,7 +41,3 @@ void TicList::Clear() {
     // Other copies keep the entries they share.
     storage.reset();
 }
-
-void DeleteTicEntries(TicList& list) {
-    list.Clear();
-}

@@ -96,6 +96,3 @@ class TicList {
 
     std::shared_ptr<Storage> storage;
 };
-
-// Deletes every entry and empties the list.
-void DeleteTicEntries(TicList& list);

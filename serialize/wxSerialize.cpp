@@ -46,6 +46,16 @@ bool IsLowSurrogate(wxUint32 unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// Length and units of a text after `lead` bytes left for the caller.
+std::vector<wxUint8> EncodeText(const std::vector<wxUint16>& units, size_t lead) {
+    std::vector<wxUint8> bytes(lead + 4 + 2 * units.size());
+    PutBigEndian(&bytes[lead], units.size(), 4);
+    for (size_t i = 0; i < units.size(); ++i) {
+        PutBigEndian(&bytes[lead + 4 + 2 * i], units[i], 2);
+    }
+    return bytes;
+}
+
 // Code units of the text in UTF-16, as ToUtf16 gives them.
 size_t Utf16Length(const wxString& text) {
     size_t units = 0;
@@ -436,9 +446,11 @@ bool wxSerialize::WriteIntInt(int first, int second) {
 }
 
 bool wxSerialize::WriteString(const wxString& value) {
-    if (FitsLength(Utf16Length(value))) {
-        SaveChar('s');
-        SaveString(value);
+    const std::vector<wxUint16> units = ToUtf16(value);
+    if (FitsLength(units.size())) {
+        std::vector<wxUint8> bytes = EncodeText(units, 1);
+        bytes[0] = 's';
+        Put(bytes.data(), bytes.size());
     }
     return IsOk();
 }
@@ -619,15 +631,10 @@ void wxSerialize::SaveUint64(wxUint64 value) {
 
 void wxSerialize::SaveString(const wxString& value) {
     const std::vector<wxUint16> units = ToUtf16(value);
-    if (!FitsLength(units.size())) {
-        return;
+    if (FitsLength(units.size())) {
+        const std::vector<wxUint8> bytes = EncodeText(units, 0);
+        Put(bytes.data(), bytes.size());
     }
-    std::vector<wxUint8> bytes(4 + 2 * units.size());
-    PutBigEndian(bytes.data(), units.size(), 4);
-    for (size_t i = 0; i < units.size(); ++i) {
-        PutBigEndian(&bytes[4 + 2 * i], units[i], 2);
-    }
-    Put(bytes.data(), bytes.size());
 }
 
 // ---- untagged readers
