@@ -19,10 +19,6 @@ InfoPop::InfoPop() {
     panel->Bind(wxEVT_ERASE_BACKGROUND, &InfoPop::OnEraseBackground, this);
 }
 
-InfoPop::~InfoPop() {
-    lines.Clear();
-}
-
 void InfoPop::Init() {
     borderColour = wxColour(192, 192, 192);
     margin = 4;

@@ -9,7 +9,6 @@
 class InfoPop : public wxFrame {
   public:
     InfoPop();
-    ~InfoPop() override;
 
     // Lines split at line feeds, empty ones dropped; the window takes the
     // size of the text. A text of no lines leaves the size as it is.

@@ -107,7 +107,8 @@ SkinComposer::SkinComposer(const ButtonSkin& source) : skin(source) {
     }
     templateImage = std::make_unique<wxImage>(decoded);
     frameSize = wxSize(decoded.GetWidth() / skin.templateFrames, decoded.GetHeight());
-    if (skin.expandFrames && ValidFrameCount(skin.outputFrames)) {
+    // A template narrower than its frames has none to expand.
+    if (skin.expandFrames && ValidFrameCount(skin.outputFrames) && frameSize.x > 0) {
         *templateImage = ExpandImage(frameSize, skin.outputFrames, true);
         skin.templateFrames = static_cast<std::uint8_t>(skin.outputFrames);
     }

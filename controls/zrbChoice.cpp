@@ -17,18 +17,6 @@ enum Frame { kNormal = 0, kPressed = 1, kDisabled = 2, kHover = 4, kFocus = 5 };
 constexpr int kFaceFrames = 6;
 constexpr int kTemplateFrames = 3;
 
-// A template narrower than its three frames has none to cut; the composer
-// would build its expansion on an image of no width.
-bool HasTemplateFrames(const ButtonSkin& skin) {
-    if (!skin.templateData || skin.templateSize <= 0) {
-        return false;
-    }
-    wxLogNull quiet;
-    const wxImage image = LoadEmbeddedImage(
-        EmbeddedImage{skin.templateData, static_cast<std::size_t>(skin.templateSize)});
-    return image.IsOk() && image.GetWidth() >= kTemplateFrames;
-}
-
 }  // namespace
 
 zrbChoice::zrbChoice() {
@@ -145,9 +133,7 @@ void zrbChoice::SetSkin(const ButtonSkin& source) {
     skin.targetSize.x = size.x;
     size.x += 2;
 
-    const wxBitmap composed = HasTemplateFrames(skin)
-                                  ? SkinComposer(skin).ComposeSkinStrip(size, skin.cornerSize, true)
-                                  : wxBitmap();
+    const wxBitmap composed = SkinComposer(skin).ComposeSkinStrip(size, skin.cornerSize, true);
     if (composed.IsOk() && composed.GetWidth() >= kFaceFrames) {
         strip = new wxImageList(composed.GetWidth() / kFaceFrames, composed.GetHeight(), true,
                                 kFaceFrames);

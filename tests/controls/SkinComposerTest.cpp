@@ -350,6 +350,15 @@ TEST(SkinComposer, BadInputComposesNothingAndDoesNotCrash) {
     skin.templateData = garbage;
     skin.templateSize = sizeof garbage;
     EXPECT_FALSE(SkinComposer(skin).ComposeSkinStrip({60, 24}, {5, 5}, true).IsOk());
+    // A template narrower than its frames, expanded or not.
+    const std::vector<unsigned char> thin = EncodePng(Transparent(2, 4));
+    for (bool expand : {false, true}) {
+        skin = DefaultSkin();
+        skin.templateData = thin.data();
+        skin.templateSize = static_cast<int>(thin.size());
+        skin.expandFrames = expand;
+        EXPECT_FALSE(SkinComposer(skin).ComposeSkinStrip({60, 24}, {5, 5}, true).IsOk()) << expand;
+    }
     // A target smaller than twice the corner leaves out the stretched pieces.
     skin = DefaultSkin();
     wxBitmap small = SkinComposer(skin).ComposeSkinStrip({8, 8}, {5, 5}, true);

@@ -13,7 +13,6 @@
 #include "GuiTest.h"
 #include "X11Windows.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <functional>
 #include <string>
@@ -34,28 +33,6 @@ wxImage GrabScreenRect(const wxRect& rect) {
 
 wxColour PixelAt(const wxImage& image, int x, int y) {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
-// A manager that has taken the screen names its window on the root.
-bool WindowManagerRunning() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        return false;
-    }
-    Atom type;
-    int format;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool running =
-        XGetWindowProperty(display, DefaultRootWindow(display),
-                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        count == 1;
-    if (data) {
-        XFree(data);
-    }
-    XCloseDisplay(display);
-    return running;
 }
 
 // Where the X server has a top-level window of this title, in screen
@@ -109,7 +86,7 @@ class WindowManager {
     bool Start() {
         if (pid_ == 0) {
             pid_ = wxExecute("openbox --sm-disable", wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
-            ready_ = pid_ != 0 && PumpUntil(WindowManagerRunning, 30000) && Manages();
+            ready_ = pid_ != 0 && PumpUntil(X11WindowManagerRunning, 30000) && Manages();
         }
         return ready_;
     }
