@@ -26,6 +26,7 @@ const int kPanes = 3;
 const int kLayoutPpi = 600;
 const wxColour kAxisGrey(64, 64, 64);
 const wxColour kTickGrey(128, 128, 128);
+const wxString kEllipsis = wxString::FromUTF8("\xE2\x80\xA6");
 
 int LineHeightOf(wxDC& dc, const wxString& text) {
     wxCoord width, height, descent;
@@ -84,6 +85,75 @@ wxRect PlotArea(const wxRect& frame, int strip) {
 int AxisStep(wxDC& dc, const AxisData& axis, const TicList& list, int width) {
     const long long longest = dc.GetTextExtent(axis.longestLabel).x;
     return static_cast<int>(longest * static_cast<long long>(list.GetCount()) / width);
+}
+
+// The largest count in [0, limit] for which fits holds, fits falling from
+// true to false as the count grows (it holds for 0); -1 when it never does.
+template <typename Fits>
+int LargestFitting(int limit, Fits fits) {
+    if (!fits(0)) {
+        return -1;
+    }
+    int low = 0;
+    int high = limit;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (fits(middle)) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
+// The path within the width: its leading folders give way to an ellipsis
+// (".../folder/name.wav" with one character for the dots), and only a file
+// name too wide on its own is cut at its end: the name tells the reader
+// which file it is.
+wxString FitPath(wxDC& dc, const wxString& path, int width) {
+    const auto fits = [&](const wxString& text) { return dc.GetTextExtent(text).x <= width; };
+    if (fits(path)) {
+        return path;
+    }
+    // Where the shown tail may start: after the path's first character, at
+    // each separator, the last one first.
+    std::vector<size_t> starts;
+    for (size_t at = path.rfind(wxFILE_SEP_PATH); at != wxString::npos && at > 0;
+         at = path.rfind(wxFILE_SEP_PATH, at - 1)) {
+        starts.push_back(at);
+    }
+    const int tails = LargestFitting(static_cast<int>(starts.size()), [&](int count) {
+        return count == 0 || fits(kEllipsis + path.Mid(starts[count - 1]));
+    });
+    if (tails > 0) {
+        return kEllipsis + path.Mid(starts[tails - 1]);
+    }
+    const wxString folders = starts.empty() ? wxString() : kEllipsis + wxFILE_SEP_PATH;
+    const wxString name = starts.empty() ? path : path.Mid(starts[0] + 1);
+    const int kept = LargestFitting(static_cast<int>(name.length()), [&](int count) {
+        return fits(folders + name.Left(count) + kEllipsis);
+    });
+    return kept < 0 ? wxString() : folders + name.Left(kept) + kEllipsis;
+}
+
+// The two paths of the header within the width they share: one that fits in
+// half of it is kept whole and the other takes the rest.
+void FitPaths(wxDC& dc, wxString& first, wxString& second, int width) {
+    const int firstWidth = dc.GetTextExtent(first).x;
+    const int secondWidth = dc.GetTextExtent(second).x;
+    if (firstWidth + secondWidth <= width) {
+        return;
+    }
+    const int half = width / 2;
+    if (firstWidth <= half) {
+        second = FitPath(dc, second, width - firstWidth);
+    } else if (secondWidth <= half) {
+        first = FitPath(dc, first, width - secondWidth);
+    } else {
+        first = FitPath(dc, first, half);
+        second = FitPath(dc, second, width - half);
+    }
 }
 
 }  // namespace
@@ -186,15 +256,19 @@ int PlotPrintout::PrintHeader(wxDC& dc) {
     const wxString printed = wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S");
     const int printedX = pageWidth - marginX - dc.GetTextExtent(printed).x;
     dc.DrawText(printed, printedX, marginY);
-    const wxString files =
-        wxString::Format(_("Project: %s,  Audio file: %s"), owner->projectName, owner->audioPath);
+    const wxString format = _("Project: %s,  Audio file: %s");
     const int filesX = marginX + nameWidth + versionWidth;
-    // Long paths end three spaces short of the date instead of running over
+    // The paths end three spaces short of the date instead of running over
     // it and off the page.
     const int room = printedX - dc.GetTextExtent("   ").x - filesX;
+    wxString project = owner->projectName;
+    wxString audio = owner->audioPath;
+    FitPaths(dc, project, audio, room - dc.GetTextExtent(wxString::Format(format, "", "")).x);
+    const wxString files = wxString::Format(format, project, audio);
     if (dc.GetTextExtent(files).x <= room) {
         dc.DrawText(files, filesX, marginY);
     } else if (room > 0) {
+        // Kerning may make the whole a little wider than its parts.
         wxDCClipper clip(dc, wxRect(filesX, marginY, room, lineHeight));
         dc.DrawText(files, filesX, marginY);
     }

@@ -299,6 +299,69 @@ TEST_F(PrintoutTest, LongPathsInTheHeaderStopShortOfTheDate) {
     EXPECT_GE(widest, Extent(TextFont(), "   ").x * 2 / 3);
 }
 
+TEST_F(PrintoutTest, LongPathsInTheHeaderKeepTheirFileNames) {
+    const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
+    wxString folders = "/home/engineer";
+    for (int i = 0; i < 40; ++i) {
+        folders += wxString::Format("/session %02d", i);
+    }
+    const wxString wide = "/music/" + wxString('W', 200) + ".wav";
+    struct Case {
+        wxString project, audio;
+        bool projectWhole, audioNameWhole;
+    };
+    const Case cases[] = {{"Unnamed.kiv", folders + "/final mix.wav", true, true},
+                          {folders + "/mix.kiv", folders + "/final mix.wav", false, true},
+                          {"/music/mix.kiv", wide, true, false}};
+    const wxFont font = TextFont();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.audio.Right(40));
+        page->projectName = c.project;
+        page->audioPath = c.audio;
+        const std::vector<SvgShape> shapes = Svg();
+        const SvgShape* header = nullptr;
+        const SvgShape* date = nullptr;
+        wxRegEx stamp("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$");
+        for (const SvgShape& s : shapes) {
+            if (s.kind == SvgShape::kText) {
+                header = s.text.StartsWith("Project: ") ? &s : header;
+                date = stamp.Matches(s.text) ? &s : date;
+            }
+        }
+        ASSERT_TRUE(header && date);
+        // The line ends three spaces short of the date.
+        EXPECT_LE(header->rect.x + Extent(font, header->text).x,
+                  date->rect.x - Extent(font, "   ").x);
+        wxString audio;
+        ASSERT_TRUE(header->text.StartsWith("Project: ", &audio));
+        const wxString project = audio.BeforeFirst(',');
+        ASSERT_TRUE(audio.AfterFirst(',').StartsWith("  Audio file: ", &audio));
+        // A shortened path keeps its end from a folder on, after an
+        // ellipsis; the name of a file too wide alone keeps its start.
+        const auto checkShort = [&](const wxString& shown, const wxString& path, bool nameWhole) {
+            SCOPED_TRACE(shown);
+            ASSERT_TRUE(shown.StartsWith(ellipsis + "/"));
+            const wxString name = path.AfterLast('/');
+            if (nameWhole) {
+                const wxString tail = shown.Mid(1);
+                EXPECT_TRUE(path.EndsWith(tail));
+                EXPECT_TRUE(tail.EndsWith("/" + name));
+                EXPECT_NE(tail, "/" + name) << "folders kept where they fit";
+            } else {
+                EXPECT_TRUE(shown.EndsWith(ellipsis));
+                EXPECT_TRUE(name.StartsWith(shown.Mid(2, shown.length() - 3)));
+                EXPECT_GT(shown.length(), 20u);
+            }
+        };
+        if (c.projectWhole) {
+            EXPECT_EQ(project, c.project);
+        } else {
+            checkShort(project, c.project, true);
+        }
+        checkShort(audio, c.audio, c.audioNameWhole);
+    }
+}
+
 TEST_F(PrintoutTest, TablePairsTheGridRowsAndTheBoxesFollowIt) {
     struct Case {
         int rows, linesDown;
