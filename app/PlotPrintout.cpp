@@ -26,6 +26,10 @@ const int kPanes = 3;
 const int kLayoutPpi = 600;
 const wxColour kAxisGrey(64, 64, 64);
 const wxColour kTickGrey(128, 128, 128);
+// The level panes carry a tick per dB and a label per dB: every other tick
+// and every tenth label keep them apart.
+const int kTickEvery[kPanes] = {2, 2, 1};
+const int kLabelEvery[kPanes] = {10, 10, 1};
 const wxString kEllipsis = wxString::FromUTF8("\xE2\x80\xA6");
 
 int LineHeightOf(wxDC& dc, const wxString& text) {
@@ -67,8 +71,8 @@ void ForEachX(const TicList& list, int step, Draw draw) {
 }
 
 // A frame less the strips for the labels at its left and bottom.
-wxRect PlotArea(const wxRect& frame, int strip) {
-    wxRect area(frame.x + strip, frame.y, frame.width - strip, frame.height - strip);
+wxRect PlotArea(const wxRect& frame, int left, int bottom) {
+    wxRect area(frame.x + left, frame.y, frame.width - left, frame.height - bottom);
     if (area.width < 0) {
         area.x = frame.x + frame.width / 2;
         area.width = 0;
@@ -311,6 +315,18 @@ void PlotPrintout::LayoutBoxes(int top) {
     }
 }
 
+// The strip left of a box's plot area: the layout's, or wider when the
+// widest label drawn there ("-190.0" on the 192 dB scale) would otherwise
+// not keep its gap before the area and one before the frame.
+int PlotPrintout::LabelStrip(wxDC& dc, int index, int strip) const {
+    const AxisData& axis = Pane(index)->yModel;
+    int widest = 0;
+    AxisThinning::ForEachY(axis.labels, axis, kLabelEvery[index], [&](const TicEntry* entry) {
+        widest = std::max(widest, dc.GetTextExtent(entry->label).x);
+    });
+    return std::max(strip, widest + 3 * dc.GetTextExtent("-").x);
+}
+
 void PlotPrintout::DrawFrames(wxDC& dc, int labelWidth) {
     dc.SetPen(SolidPen(*wxBLACK));
     // Outlines only: a printer's device may start with a black brush.
@@ -319,7 +335,7 @@ void PlotPrintout::DrawFrames(wxDC& dc, int labelWidth) {
         if (!frames[k].IsEmpty()) {
             dc.DrawRectangle(frames[k]);
         }
-        plotBox[k] = PlotArea(frames[k], 2 * labelWidth);
+        plotBox[k] = PlotArea(frames[k], LabelStrip(dc, k, 2 * labelWidth), 2 * labelWidth);
     }
     dc.SetPen(SolidPen(kAxisGrey));
     for (const wxRect& area : plotBox) {
@@ -399,17 +415,13 @@ int PlotPrintout::ValueToXByPane(int pane, int value, bool& ok) const {
 
 void PlotPrintout::PrintAxes(wxDC& dc) {
     SetWeight(dc, labelFont, wxFONTWEIGHT_NORMAL);
-    // The level panes carry a tick per dB and a label per dB: every other tick
-    // and every tenth label keep them apart.
-    PrintYAxis(dc, 0, 2, 10);
-    PrintYAxis(dc, 1, 2, 10);
-    PrintYAxis(dc, 2, 1, 1);
     for (int k = 0; k < kPanes; ++k) {
+        PrintYAxis(dc, k);
         PrintXAxis(dc, k);
     }
 }
 
-void PlotPrintout::PrintYAxis(wxDC& dc, int index, int tickEvery, int labelEvery) {
+void PlotPrintout::PrintYAxis(wxDC& dc, int index) {
     if (frames[index].IsEmpty()) {
         return;
     }
@@ -418,7 +430,7 @@ void PlotPrintout::PrintYAxis(wxDC& dc, int index, int tickEvery, int labelEvery
     const wxRect& box = plotBox[index];
     const int a = dc.GetTextExtent("-").x;
     const int right = box.x + box.width - 1;
-    AxisThinning::ForEachY(axis.ticks, axis, tickEvery, [&](const TicEntry* entry) {
+    AxisThinning::ForEachY(axis.ticks, axis, kTickEvery[index], [&](const TicEntry* entry) {
         bool ok;
         const int y = ValueToYByPane(index, static_cast<float>(entry->value), ok);
         if (ok) {
@@ -428,14 +440,12 @@ void PlotPrintout::PrintYAxis(wxDC& dc, int index, int tickEvery, int labelEvery
             dc.DrawLine(box.x, y, right, y);
         }
     });
-    AxisThinning::ForEachY(axis.labels, axis, labelEvery, [&](const TicEntry* entry) {
+    AxisThinning::ForEachY(axis.labels, axis, kLabelEvery[index], [&](const TicEntry* entry) {
         bool ok;
         const int y = ValueToYByPane(index, static_cast<float>(entry->value), ok);
         if (ok) {
             const wxSize size = dc.GetTextExtent(entry->label);
-            // Labels wider than the strip ("-144.0") start at the frame.
-            const int x = std::max(frames[index].x, box.x - 2 * a - size.x);
-            dc.DrawText(entry->label, x, y - size.y / 2);
+            dc.DrawText(entry->label, box.x - 2 * a - size.x, y - size.y / 2);
             dc.SetPen(SolidPen(kAxisGrey));
             dc.DrawLine(box.x, y, right, y);
         }

@@ -56,22 +56,22 @@ class PlotPrintout : public wxPrintout {
     // The three plot boxes: frames until the frames are drawn, plot areas
     // from then on.
     wxRect plotBox[3];
+    // The frames, kept once plotBox holds the plot areas: nothing of a pane
+    // is drawn outside its frame.
+    wxRect frames[3];
 
   private:
     MyPlotFrame* Pane(int index) const;
     bool ScalePage(wxDC& dc);
     void PrintRows(wxDC& dc, int first, int last, int x, int y);
     void LayoutBoxes(int top);
+    int LabelStrip(wxDC& dc, int index, int strip) const;
     void DrawFrames(wxDC& dc, int labelWidth);
-    void PrintYAxis(wxDC& dc, int index, int tickEvery, int labelEvery);
+    void PrintYAxis(wxDC& dc, int index);
     void PrintXAxis(wxDC& dc, int index);
     void PrintPaneCurves(wxDC& dc, int index);
     void PrintCurve(wxDC& dc, int index, const Curve& curve, const std::vector<int>& columns);
     void PrintLegend(wxDC& dc, int index, const Curve& curve, int& offset);
     int LegendRow(int index) const;
     void PrintMarkers(wxDC& dc, int index);
-
-    // The frames, kept once plotBox holds the plot areas: nothing of a pane
-    // is drawn outside its frame.
-    wxRect frames[3];
 };

@@ -137,6 +137,63 @@ bool IsColour(const wxImage& image, int x, int y, const wxColour& colour) {
            image.GetBlue(x, y) == colour.Blue();
 }
 
+// The first and last column of the area holding a pixel darker than grey
+// 128; -1 for both when there is none.
+std::pair<int, int> InkColumns(const wxImage& image, const wxRect& area) {
+    std::pair<int, int> ink(-1, -1);
+    for (int x = area.x; x < area.x + area.width; ++x) {
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            if (image.GetRed(x, y) < 128) {
+                ink.first = ink.first < 0 ? x : ink.first;
+                ink.second = x;
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+// A memory device's measure of the label font, as a page at one pixel per
+// unit measures it.
+wxSize BitmapExtent(const wxString& text) {
+    wxBitmap bitmap(10, 10, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(LabelFont());
+    return dc.GetTextExtent(text);
+}
+
+// The width of the text's glyphs as a memory device draws it alone.
+int InkWidth(const wxString& text) {
+    const wxSize size = BitmapExtent(text);
+    wxBitmap bitmap(size.x + 40, size.y + 40, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(LabelFont());
+        dc.DrawText(text, 20, 20);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const std::pair<int, int> ink = InkColumns(image, wxRect(0, 0, size.x + 40, size.y + 40));
+    return ink.second - ink.first + 1;
+}
+
+// The y labels a box shows: every tenth dB of the level panes' scale, every
+// label of the third pane.
+std::vector<std::pair<float, wxString>> ShownYLabels(int box, int db) {
+    std::vector<std::pair<float, wxString>> labels;
+    if (box < 2) {
+        for (int v = 0; v <= db; v += 10) {
+            labels.emplace_back(-v, wxString::Format("%2.1f", static_cast<float>(-v)));
+        }
+    } else {
+        for (int i = 0; i <= 8; ++i) {
+            labels.emplace_back(-1 + i * 0.25f, wxString::Format("%1.2f", -1 + i * 0.25f));
+        }
+    }
+    return labels;
+}
+
 }  // namespace
 
 class PrintoutTest : public DisplayTest {
@@ -691,6 +748,71 @@ TEST_F(PrintoutTest, NothingOfAPaneLeavesItsFrame) {
         }
     }
     EXPECT_TRUE(TextNamed(shapes, "-140.0"));
+}
+
+TEST_F(PrintoutTest, YLabelsSetTheWidthOfTheirStripAndStayWhole) {
+    struct Case {
+        int db;
+        bool wider;  // the level boxes' labels do not fit the layout's strip
+    };
+    for (const Case c : {Case{64, false}, Case{144, true}, Case{192, true}}) {
+        SCOPED_TRACE(c.db);
+        page->scaleRangeDb = c.db;
+        page->SetYAxisLabels();
+        for (MyPlotFrame* pane : {page->plot1, page->plot2}) {
+            pane->SetAxisRangeFloat(1, -c.db, 0, false);
+        }
+        // The layout's strip and gap, and labels right-aligned before the gap.
+        const std::vector<SvgShape> shapes = Svg();
+        int a = Extent(LabelFont(), "-").x;
+        const int strip = 2 * Extent(LabelFont(), "-1.0").x;
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            const wxRect& frame = printout->frames[k];
+            const wxRect& box = printout->plotBox[k];
+            if (c.wider && k < 2) {
+                EXPECT_GT(box.x - frame.x, strip);
+            } else {
+                EXPECT_EQ(box.x - frame.x, strip);
+            }
+            EXPECT_EQ(box.GetRight(), frame.GetRight()) << "the area shrinks";
+            for (const auto& label : ShownYLabels(k, c.db)) {
+                const SvgShape* text = nullptr;
+                for (const SvgShape& s : shapes) {
+                    const bool inStrip = s.rect.x < box.x && Inside(frame, s.rect.GetTopLeft());
+                    text =
+                        s.kind == SvgShape::kText && s.text == label.second && inStrip ? &s : text;
+                }
+                ASSERT_TRUE(text) << label.second;
+                EXPECT_EQ(text->rect.x + text->rect.width, box.x - 2 * a) << label.second;
+                EXPECT_GE(text->rect.x, frame.x + a) << label.second;
+            }
+        }
+        // On the page: each label's glyphs whole, clear of the frame's line
+        // and of the gap before the area (the tick marks stand in its right
+        // half).
+        const wxImage image = RenderBitmap(*printout, kPageW, kPageH);
+        a = BitmapExtent("-").x;
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            const wxRect frame = printout->frames[k];
+            const wxRect box = printout->plotBox[k];
+            for (const auto& label : ShownYLabels(k, c.db)) {
+                SCOPED_TRACE(label.second);
+                bool ok = false;
+                const int y = printout->ValueToYByPane(k, label.first, ok) + 50;
+                ASSERT_TRUE(ok);
+                const int height = BitmapExtent(label.second).y;
+                const wxRect band(50 + frame.x + 2, y - height / 2, box.x - a - frame.x - 4,
+                                  height);
+                const std::pair<int, int> ink = InkColumns(image, band);
+                ASSERT_GE(ink.first, 0);
+                EXPECT_GE(ink.first, 50 + frame.x + a / 2) << "clear of the frame";
+                EXPECT_LT(ink.second, 50 + box.x - 2 * a) << "clear of the gap";
+                EXPECT_NEAR(ink.second - ink.first + 1, InkWidth(label.second), 1) << "whole";
+            }
+        }
+    }
 }
 
 // ------------------------------------------------------------------ tools
