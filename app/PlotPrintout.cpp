@@ -43,10 +43,6 @@ void SetWeight(wxDC& dc, wxFont& font, wxFontWeight weight) {
     dc.SetFont(font);
 }
 
-wxPen SolidPen(const wxColour& colour, int width = 1) {
-    return wxPen(colour, width, wxPENSTYLE_SOLID);
-}
-
 // The offset of a scaled value from its area's edge: t - 0.5 truncated, then
 // one further for the results 0 and -1, the magnitude for the others.
 int Offset(double t) {
@@ -171,7 +167,8 @@ PlotPrintout::PlotPrintout(KivMainPage* owner, const wxString& title)
       textFont(48, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL),
       labelFont(38, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL),
       marginX(100),
-      marginY(100) {}
+      marginY(100),
+      pixelUnits(1) {}
 
 bool PlotPrintout::OnBeginDocument(int startPage, int endPage) {
     return wxPrintout::OnBeginDocument(startPage, endPage);
@@ -245,6 +242,7 @@ bool PlotPrintout::ScalePage(wxDC& dc) {
         return false;
     }
     dc.SetUserScale(scale, scale);
+    pixelUnits = 1 / scale;
     return true;
 }
 
@@ -315,6 +313,14 @@ void PlotPrintout::LayoutBoxes(int top) {
     }
 }
 
+// A pen the layout gives as width units: at least that many device pixels,
+// so that lines stay dark where a unit is a fraction of a pixel (a quarter
+// at 150 dpi).
+wxPen PlotPrintout::Pen(const wxColour& colour, int width) const {
+    const int units = static_cast<int>(std::ceil(width * pixelUnits - 1e-3));
+    return wxPen(colour, std::max(width, units), wxPENSTYLE_SOLID);
+}
+
 // The strip left of a box's plot area: the layout's, or wider when the
 // widest label drawn there ("-190.0" on the 192 dB scale) would otherwise
 // not keep its gap before the area and one before the frame.
@@ -328,7 +334,7 @@ int PlotPrintout::LabelStrip(wxDC& dc, int index, int strip) const {
 }
 
 void PlotPrintout::DrawFrames(wxDC& dc, int labelWidth) {
-    dc.SetPen(SolidPen(*wxBLACK));
+    dc.SetPen(Pen(*wxBLACK));
     // Outlines only: a printer's device may start with a black brush.
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     for (int k = 0; k < kPanes; ++k) {
@@ -337,7 +343,7 @@ void PlotPrintout::DrawFrames(wxDC& dc, int labelWidth) {
         }
         plotBox[k] = PlotArea(frames[k], LabelStrip(dc, k, 2 * labelWidth), 2 * labelWidth);
     }
-    dc.SetPen(SolidPen(kAxisGrey));
+    dc.SetPen(Pen(kAxisGrey));
     for (const wxRect& area : plotBox) {
         if (area.IsEmpty()) {
             continue;
@@ -434,9 +440,9 @@ void PlotPrintout::PrintYAxis(wxDC& dc, int index) {
         bool ok;
         const int y = ValueToYByPane(index, static_cast<float>(entry->value), ok);
         if (ok) {
-            dc.SetPen(SolidPen(*wxBLACK));
+            dc.SetPen(Pen(*wxBLACK));
             dc.DrawLine(box.x - a, y, box.x, y);
-            dc.SetPen(SolidPen(kTickGrey));
+            dc.SetPen(Pen(kTickGrey));
             dc.DrawLine(box.x, y, right, y);
         }
     });
@@ -446,7 +452,7 @@ void PlotPrintout::PrintYAxis(wxDC& dc, int index) {
         if (ok) {
             const wxSize size = dc.GetTextExtent(entry->label);
             dc.DrawText(entry->label, box.x - 2 * a - size.x, y - size.y / 2);
-            dc.SetPen(SolidPen(kAxisGrey));
+            dc.SetPen(Pen(kAxisGrey));
             dc.DrawLine(box.x, y, right, y);
         }
     });
@@ -483,9 +489,9 @@ void PlotPrintout::PrintXAxis(wxDC& dc, int index) {
         if (!ok) {
             return false;
         }
-        dc.SetPen(SolidPen(*wxBLACK));
+        dc.SetPen(Pen(*wxBLACK));
         dc.DrawLine(x, bottom, x, bottom + a);
-        dc.SetPen(SolidPen(kTickGrey));
+        dc.SetPen(Pen(kTickGrey));
         dc.DrawLine(x, box.y, x, bottom);
         return true;
     });
@@ -575,7 +581,7 @@ void PlotPrintout::PrintCurve(wxDC& dc, int index, const Curve& curve,
     if (points.size() >= 2) {
         // Round joins and caps cost the stroker more than the rest of the
         // page: a reduced curve turns at every point.
-        wxPen pen = SolidPen(curve.colour);
+        wxPen pen = Pen(curve.colour);
         pen.SetJoin(wxJOIN_BEVEL);
         pen.SetCap(wxCAP_BUTT);
         dc.SetPen(pen);
@@ -587,7 +593,7 @@ void PlotPrintout::PrintLegend(wxDC& dc, int index, const Curve& curve, int& off
     const wxRect& box = plotBox[index];
     const int row = LegendRow(index);
     const wxSize swatch = dc.GetTextExtent("W");
-    dc.SetPen(SolidPen(curve.colour));
+    dc.SetPen(Pen(curve.colour));
     dc.SetBrush(wxBrush(curve.colour));
     dc.DrawRectangle(box.x + offset, row, swatch.x, swatch.y);
     dc.DrawText("-" + curve.name, box.x + offset + swatch.x, row);
@@ -604,7 +610,7 @@ void PlotPrintout::PrintMarkers(wxDC& dc, int index) {
         const int x = ValueToXByPane(index, marker->pos, ok);
         if (ok) {
             // Square ends: a round cap would reach over the frame.
-            wxPen pen = SolidPen(marker->curve->colour, 3);
+            wxPen pen = Pen(marker->curve->colour, 3);
             pen.SetCap(wxCAP_BUTT);
             dc.SetPen(pen);
             dc.DrawLine(x, box.y + 1, x, box.y + box.height - 1);

@@ -65,6 +65,7 @@ class PlotPrintout : public wxPrintout {
     bool ScalePage(wxDC& dc);
     void PrintRows(wxDC& dc, int first, int last, int x, int y);
     void LayoutBoxes(int top);
+    wxPen Pen(const wxColour& colour, int width = 1) const;
     int LabelStrip(wxDC& dc, int index, int strip) const;
     void DrawFrames(wxDC& dc, int labelWidth);
     void PrintYAxis(wxDC& dc, int index);
@@ -74,4 +75,7 @@ class PlotPrintout : public wxPrintout {
     void PrintLegend(wxDC& dc, int index, const Curve& curve, int& offset);
     int LegendRow(int index) const;
     void PrintMarkers(wxDC& dc, int index);
+
+    // Page units per device pixel.
+    float pixelUnits;
 };

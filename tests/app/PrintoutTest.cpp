@@ -137,6 +137,40 @@ bool IsColour(const wxImage& image, int x, int y, const wxColour& colour) {
            image.GetBlue(x, y) == colour.Blue();
 }
 
+// Every channel under 150: what reads as a black line on paper.
+bool Dark(const wxImage& image, int x, int y) {
+    return image.GetRed(x, y) < 150 && image.GetGreen(x, y) < 150 && image.GetBlue(x, y) < 150;
+}
+
+// Whether the pixel shows a curve colour of full and empty channels: the
+// full ones strong, the empty ones weak (not the grey of a grid line).
+bool Shows(const wxImage& image, int x, int y, const wxColour& colour) {
+    const int got[] = {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+    const int want[] = {colour.Red(), colour.Green(), colour.Blue()};
+    for (int c = 0; c < 3; ++c) {
+        if (want[c] == 255 ? got[c] < 150 : got[c] > 100) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pixels of a line that fail the test, along a row (or a column) from
+// one position to another: of the rows next to where the line's centre
+// falls, the one it covers best.
+template <typename Test>
+int Misses(double at, int from, int to, bool row, Test test) {
+    int fewest = std::numeric_limits<int>::max();
+    for (int line = static_cast<int>(at) - 1; line <= static_cast<int>(at) + 1; ++line) {
+        int misses = 0;
+        for (int along = from; along <= to; ++along) {
+            misses += !(row ? test(along, line) : test(line, along));
+        }
+        fewest = std::min(fewest, misses);
+    }
+    return fewest;
+}
+
 // The first and last column of the area holding a pixel darker than grey
 // 128; -1 for both when there is none.
 std::pair<int, int> InkColumns(const wxImage& image, const wxRect& area) {
@@ -748,6 +782,49 @@ TEST_F(PrintoutTest, NothingOfAPaneLeavesItsFrame) {
         }
     }
     EXPECT_TRUE(TextNamed(shapes, "-140.0"));
+}
+
+TEST_F(PrintoutTest, LinesAreAtLeastOneDevicePixelWideAtPrinterResolutions) {
+    // Weight -0.5 and correlation 1: both curves lie on labelled grid lines.
+    ASSERT_EQ(Show(StereoFile()), 0);
+    const std::vector<Curve*> curves = Curves(page->plot3);
+    ASSERT_EQ(curves.size(), 2u);
+    for (int dpi : {150, 300}) {
+        SCOPED_TRACE(dpi);
+        const PrinterPage sheet = RenderPrinterPage(*printout, dpi);
+        const wxImage& image = sheet.image;
+        const auto dark = [&](int x, int y) { return Dark(image, x, y); };
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            // The frame's edges, along their whole length between the corners.
+            const wxRect& f = printout->frames[k];
+            const double left = sheet.X(f.x);
+            const double right = sheet.X(f.x + f.width - 1);
+            const double top = sheet.Y(f.y);
+            const double bottom = sheet.Y(f.y + f.height - 1);
+            const int x0 = static_cast<int>(left) + 2;
+            const int x1 = static_cast<int>(right) - 2;
+            const int y0 = static_cast<int>(top) + 2;
+            const int y1 = static_cast<int>(bottom) - 2;
+            EXPECT_EQ(Misses(top, x0, x1, true, dark), 0) << "top";
+            EXPECT_EQ(Misses(bottom, x0, x1, true, dark), 0) << "bottom";
+            EXPECT_EQ(Misses(left, y0, y1, false, dark), 0) << "left";
+            EXPECT_EQ(Misses(right, y0, y1, false, dark), 0) << "right";
+        }
+        for (const Curve* curve : curves) {
+            SCOPED_TRACE(curve->name);
+            bool ok = false;
+            const double y = sheet.Y(printout->ValueToY3(curve->values[0], ok));
+            ASSERT_TRUE(ok);
+            const int x0 = static_cast<int>(sheet.X(printout->ValueToX3(0, ok))) + 2;
+            const int last = (curve->count - 1) * curve->Step();
+            const int x1 = static_cast<int>(sheet.X(printout->ValueToX3(last, ok))) - 2;
+            ASSERT_GT(x1, x0);
+            EXPECT_EQ(Misses(y, x0, x1, true,
+                             [&](int x, int y) { return Shows(image, x, y, curve->colour); }),
+                      0);
+        }
+    }
 }
 
 TEST_F(PrintoutTest, YLabelsSetTheWidthOfTheirStripAndStayWhole) {
