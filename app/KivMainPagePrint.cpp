@@ -6,6 +6,19 @@
 
 #include "PlotPrintout.h"
 
+namespace {
+
+// GTK shows a tool's tooltip again over the disabled main window while the
+// window that the tool opened is up and the pointer rests on the tool: the
+// tool goes without one until that window closes. Returns the tooltip.
+wxString TakeToolTip(wxToolBar* toolBar, int id) {
+    const wxString help = toolBar->GetToolShortHelp(id);
+    toolBar->SetToolShortHelp(id, wxString());
+    return help;
+}
+
+}  // namespace
+
 void KivMainPage::OnPrint(wxCommandEvent&) {
     if (!ResultsAvailable()) {
         return;
@@ -14,7 +27,9 @@ void KivMainPage::OnPrint(wxCommandEvent&) {
     wxPrintDialogData choices(printDialogData);
     wxPrinter printer(&choices);
     PlotPrintout printout(this, _("Korvant project"));
+    const wxString help = TakeToolTip(toolBar, ID_PRINT);
     printer.Print(this, &printout, true);
+    toolBar->SetToolShortHelp(ID_PRINT, help);
 }
 
 void KivMainPage::OnPrintPreview(wxCommandEvent&) {
@@ -28,6 +43,11 @@ void KivMainPage::OnPrintPreview(wxCommandEvent&) {
     preview->SetZoom(35);
     auto* frame = new wxPreviewFrame(preview, this, "Korvant Print Preview", wxPoint(100, 100),
                                      wxSize(800, 600));
+    const wxString help = TakeToolTip(toolBar, ID_PREVIEW);
+    frame->Bind(wxEVT_CLOSE_WINDOW, [this, help](wxCloseEvent& event) {
+        toolBar->SetToolShortHelp(ID_PREVIEW, help);
+        event.Skip();
+    });
     frame->Centre(wxBOTH);
     frame->Initialize();
     frame->GetControlBar()->SetZoomControl(35);

@@ -26,6 +26,11 @@ const int kPanes = 3;
 const int kLayoutPpi = 600;
 const wxColour kAxisGrey(64, 64, 64);
 const wxColour kTickGrey(128, 128, 128);
+// The level panes carry a tick per dB and a label per dB: every other tick
+// and every tenth label keep them apart.
+const int kTickEvery[kPanes] = {2, 2, 1};
+const int kLabelEvery[kPanes] = {10, 10, 1};
+const wxString kEllipsis = wxString::FromUTF8("\xE2\x80\xA6");
 
 int LineHeightOf(wxDC& dc, const wxString& text) {
     wxCoord width, height, descent;
@@ -36,10 +41,6 @@ int LineHeightOf(wxDC& dc, const wxString& text) {
 void SetWeight(wxDC& dc, wxFont& font, wxFontWeight weight) {
     font.SetWeight(weight);
     dc.SetFont(font);
-}
-
-wxPen SolidPen(const wxColour& colour, int width = 1) {
-    return wxPen(colour, width, wxPENSTYLE_SOLID);
 }
 
 // The offset of a scaled value from its area's edge: t - 0.5 truncated, then
@@ -66,8 +67,8 @@ void ForEachX(const TicList& list, int step, Draw draw) {
 }
 
 // A frame less the strips for the labels at its left and bottom.
-wxRect PlotArea(const wxRect& frame, int strip) {
-    wxRect area(frame.x + strip, frame.y, frame.width - strip, frame.height - strip);
+wxRect PlotArea(const wxRect& frame, int left, int bottom) {
+    wxRect area(frame.x + left, frame.y, frame.width - left, frame.height - bottom);
     if (area.width < 0) {
         area.x = frame.x + frame.width / 2;
         area.width = 0;
@@ -86,6 +87,75 @@ int AxisStep(wxDC& dc, const AxisData& axis, const TicList& list, int width) {
     return static_cast<int>(longest * static_cast<long long>(list.GetCount()) / width);
 }
 
+// The largest count in [0, limit] for which fits holds, fits falling from
+// true to false as the count grows (it holds for 0); -1 when it never does.
+template <typename Fits>
+int LargestFitting(int limit, Fits fits) {
+    if (!fits(0)) {
+        return -1;
+    }
+    int low = 0;
+    int high = limit;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (fits(middle)) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
+// The path within the width: its leading folders give way to an ellipsis
+// (".../folder/name.wav" with one character for the dots), and only a file
+// name too wide on its own is cut at its end: the name tells the reader
+// which file it is.
+wxString FitPath(wxDC& dc, const wxString& path, int width) {
+    const auto fits = [&](const wxString& text) { return dc.GetTextExtent(text).x <= width; };
+    if (fits(path)) {
+        return path;
+    }
+    // Where the shown tail may start: after the path's first character, at
+    // each separator, the last one first.
+    std::vector<size_t> starts;
+    for (size_t at = path.rfind(wxFILE_SEP_PATH); at != wxString::npos && at > 0;
+         at = path.rfind(wxFILE_SEP_PATH, at - 1)) {
+        starts.push_back(at);
+    }
+    const int tails = LargestFitting(static_cast<int>(starts.size()), [&](int count) {
+        return count == 0 || fits(kEllipsis + path.Mid(starts[count - 1]));
+    });
+    if (tails > 0) {
+        return kEllipsis + path.Mid(starts[tails - 1]);
+    }
+    const wxString folders = starts.empty() ? wxString() : kEllipsis + wxFILE_SEP_PATH;
+    const wxString name = starts.empty() ? path : path.Mid(starts[0] + 1);
+    const int kept = LargestFitting(static_cast<int>(name.length()), [&](int count) {
+        return fits(folders + name.Left(count) + kEllipsis);
+    });
+    return kept < 0 ? wxString() : folders + name.Left(kept) + kEllipsis;
+}
+
+// The two paths of the header within the width they share: one that fits in
+// half of it is kept whole and the other takes the rest.
+void FitPaths(wxDC& dc, wxString& first, wxString& second, int width) {
+    const int firstWidth = dc.GetTextExtent(first).x;
+    const int secondWidth = dc.GetTextExtent(second).x;
+    if (firstWidth + secondWidth <= width) {
+        return;
+    }
+    const int half = width / 2;
+    if (firstWidth <= half) {
+        second = FitPath(dc, second, width - firstWidth);
+    } else if (secondWidth <= half) {
+        first = FitPath(dc, first, width - secondWidth);
+    } else {
+        first = FitPath(dc, first, half);
+        second = FitPath(dc, second, width - half);
+    }
+}
+
 }  // namespace
 
 PlotPrintout::PlotPrintout(KivMainPage* owner, const wxString& title)
@@ -97,7 +167,8 @@ PlotPrintout::PlotPrintout(KivMainPage* owner, const wxString& title)
       textFont(48, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL),
       labelFont(38, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL),
       marginX(100),
-      marginY(100) {}
+      marginY(100),
+      pixelUnits(1) {}
 
 bool PlotPrintout::OnBeginDocument(int startPage, int endPage) {
     return wxPrintout::OnBeginDocument(startPage, endPage);
@@ -171,6 +242,7 @@ bool PlotPrintout::ScalePage(wxDC& dc) {
         return false;
     }
     dc.SetUserScale(scale, scale);
+    pixelUnits = 1 / scale;
     return true;
 }
 
@@ -186,15 +258,19 @@ int PlotPrintout::PrintHeader(wxDC& dc) {
     const wxString printed = wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S");
     const int printedX = pageWidth - marginX - dc.GetTextExtent(printed).x;
     dc.DrawText(printed, printedX, marginY);
-    const wxString files =
-        wxString::Format(_("Project: %s,  Audio file: %s"), owner->projectName, owner->audioPath);
+    const wxString format = _("Project: %s,  Audio file: %s");
     const int filesX = marginX + nameWidth + versionWidth;
-    // Long paths end three spaces short of the date instead of running over
+    // The paths end three spaces short of the date instead of running over
     // it and off the page.
     const int room = printedX - dc.GetTextExtent("   ").x - filesX;
+    wxString project = owner->projectName;
+    wxString audio = owner->audioPath;
+    FitPaths(dc, project, audio, room - dc.GetTextExtent(wxString::Format(format, "", "")).x);
+    const wxString files = wxString::Format(format, project, audio);
     if (dc.GetTextExtent(files).x <= room) {
         dc.DrawText(files, filesX, marginY);
     } else if (room > 0) {
+        // Kerning may make the whole a little wider than its parts.
         wxDCClipper clip(dc, wxRect(filesX, marginY, room, lineHeight));
         dc.DrawText(files, filesX, marginY);
     }
@@ -237,17 +313,37 @@ void PlotPrintout::LayoutBoxes(int top) {
     }
 }
 
+// A pen the layout gives as width units: at least that many device pixels,
+// so that lines stay dark where a unit is a fraction of a pixel (a quarter
+// at 150 dpi).
+wxPen PlotPrintout::Pen(const wxColour& colour, int width) const {
+    const int units = static_cast<int>(std::ceil(width * pixelUnits - 1e-3));
+    return wxPen(colour, std::max(width, units), wxPENSTYLE_SOLID);
+}
+
+// The strip left of a box's plot area: the layout's, or wider when the
+// widest label drawn there ("-190.0" on the 192 dB scale) would otherwise
+// not keep its gap before the area and one before the frame.
+int PlotPrintout::LabelStrip(wxDC& dc, int index, int strip) const {
+    const AxisData& axis = Pane(index)->yModel;
+    int widest = 0;
+    AxisThinning::ForEachY(axis.labels, axis, kLabelEvery[index], [&](const TicEntry* entry) {
+        widest = std::max(widest, dc.GetTextExtent(entry->label).x);
+    });
+    return std::max(strip, widest + 3 * dc.GetTextExtent("-").x);
+}
+
 void PlotPrintout::DrawFrames(wxDC& dc, int labelWidth) {
-    dc.SetPen(SolidPen(*wxBLACK));
+    dc.SetPen(Pen(*wxBLACK));
     // Outlines only: a printer's device may start with a black brush.
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     for (int k = 0; k < kPanes; ++k) {
         if (!frames[k].IsEmpty()) {
             dc.DrawRectangle(frames[k]);
         }
-        plotBox[k] = PlotArea(frames[k], 2 * labelWidth);
+        plotBox[k] = PlotArea(frames[k], LabelStrip(dc, k, 2 * labelWidth), 2 * labelWidth);
     }
-    dc.SetPen(SolidPen(kAxisGrey));
+    dc.SetPen(Pen(kAxisGrey));
     for (const wxRect& area : plotBox) {
         if (area.IsEmpty()) {
             continue;
@@ -325,17 +421,13 @@ int PlotPrintout::ValueToXByPane(int pane, int value, bool& ok) const {
 
 void PlotPrintout::PrintAxes(wxDC& dc) {
     SetWeight(dc, labelFont, wxFONTWEIGHT_NORMAL);
-    // The level panes carry a tick per dB and a label per dB: every other tick
-    // and every tenth label keep them apart.
-    PrintYAxis(dc, 0, 2, 10);
-    PrintYAxis(dc, 1, 2, 10);
-    PrintYAxis(dc, 2, 1, 1);
     for (int k = 0; k < kPanes; ++k) {
+        PrintYAxis(dc, k);
         PrintXAxis(dc, k);
     }
 }
 
-void PlotPrintout::PrintYAxis(wxDC& dc, int index, int tickEvery, int labelEvery) {
+void PlotPrintout::PrintYAxis(wxDC& dc, int index) {
     if (frames[index].IsEmpty()) {
         return;
     }
@@ -344,25 +436,23 @@ void PlotPrintout::PrintYAxis(wxDC& dc, int index, int tickEvery, int labelEvery
     const wxRect& box = plotBox[index];
     const int a = dc.GetTextExtent("-").x;
     const int right = box.x + box.width - 1;
-    AxisThinning::ForEachY(axis.ticks, axis, tickEvery, [&](const TicEntry* entry) {
+    AxisThinning::ForEachY(axis.ticks, axis, kTickEvery[index], [&](const TicEntry* entry) {
         bool ok;
         const int y = ValueToYByPane(index, static_cast<float>(entry->value), ok);
         if (ok) {
-            dc.SetPen(SolidPen(*wxBLACK));
+            dc.SetPen(Pen(*wxBLACK));
             dc.DrawLine(box.x - a, y, box.x, y);
-            dc.SetPen(SolidPen(kTickGrey));
+            dc.SetPen(Pen(kTickGrey));
             dc.DrawLine(box.x, y, right, y);
         }
     });
-    AxisThinning::ForEachY(axis.labels, axis, labelEvery, [&](const TicEntry* entry) {
+    AxisThinning::ForEachY(axis.labels, axis, kLabelEvery[index], [&](const TicEntry* entry) {
         bool ok;
         const int y = ValueToYByPane(index, static_cast<float>(entry->value), ok);
         if (ok) {
             const wxSize size = dc.GetTextExtent(entry->label);
-            // Labels wider than the strip ("-144.0") start at the frame.
-            const int x = std::max(frames[index].x, box.x - 2 * a - size.x);
-            dc.DrawText(entry->label, x, y - size.y / 2);
-            dc.SetPen(SolidPen(kAxisGrey));
+            dc.DrawText(entry->label, box.x - 2 * a - size.x, y - size.y / 2);
+            dc.SetPen(Pen(kAxisGrey));
             dc.DrawLine(box.x, y, right, y);
         }
     });
@@ -399,9 +489,9 @@ void PlotPrintout::PrintXAxis(wxDC& dc, int index) {
         if (!ok) {
             return false;
         }
-        dc.SetPen(SolidPen(*wxBLACK));
+        dc.SetPen(Pen(*wxBLACK));
         dc.DrawLine(x, bottom, x, bottom + a);
-        dc.SetPen(SolidPen(kTickGrey));
+        dc.SetPen(Pen(kTickGrey));
         dc.DrawLine(x, box.y, x, bottom);
         return true;
     });
@@ -491,7 +581,7 @@ void PlotPrintout::PrintCurve(wxDC& dc, int index, const Curve& curve,
     if (points.size() >= 2) {
         // Round joins and caps cost the stroker more than the rest of the
         // page: a reduced curve turns at every point.
-        wxPen pen = SolidPen(curve.colour);
+        wxPen pen = Pen(curve.colour);
         pen.SetJoin(wxJOIN_BEVEL);
         pen.SetCap(wxCAP_BUTT);
         dc.SetPen(pen);
@@ -503,7 +593,7 @@ void PlotPrintout::PrintLegend(wxDC& dc, int index, const Curve& curve, int& off
     const wxRect& box = plotBox[index];
     const int row = LegendRow(index);
     const wxSize swatch = dc.GetTextExtent("W");
-    dc.SetPen(SolidPen(curve.colour));
+    dc.SetPen(Pen(curve.colour));
     dc.SetBrush(wxBrush(curve.colour));
     dc.DrawRectangle(box.x + offset, row, swatch.x, swatch.y);
     dc.DrawText("-" + curve.name, box.x + offset + swatch.x, row);
@@ -520,7 +610,7 @@ void PlotPrintout::PrintMarkers(wxDC& dc, int index) {
         const int x = ValueToXByPane(index, marker->pos, ok);
         if (ok) {
             // Square ends: a round cap would reach over the frame.
-            wxPen pen = SolidPen(marker->curve->colour, 3);
+            wxPen pen = Pen(marker->curve->colour, 3);
             pen.SetCap(wxCAP_BUTT);
             dc.SetPen(pen);
             dc.DrawLine(x, box.y + 1, x, box.y + box.height - 1);

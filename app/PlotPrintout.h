@@ -56,14 +56,19 @@ class PlotPrintout : public wxPrintout {
     // The three plot boxes: frames until the frames are drawn, plot areas
     // from then on.
     wxRect plotBox[3];
+    // The frames, kept once plotBox holds the plot areas: nothing of a pane
+    // is drawn outside its frame.
+    wxRect frames[3];
 
   private:
     MyPlotFrame* Pane(int index) const;
     bool ScalePage(wxDC& dc);
     void PrintRows(wxDC& dc, int first, int last, int x, int y);
     void LayoutBoxes(int top);
+    wxPen Pen(const wxColour& colour, int width = 1) const;
+    int LabelStrip(wxDC& dc, int index, int strip) const;
     void DrawFrames(wxDC& dc, int labelWidth);
-    void PrintYAxis(wxDC& dc, int index, int tickEvery, int labelEvery);
+    void PrintYAxis(wxDC& dc, int index);
     void PrintXAxis(wxDC& dc, int index);
     void PrintPaneCurves(wxDC& dc, int index);
     void PrintCurve(wxDC& dc, int index, const Curve& curve, const std::vector<int>& columns);
@@ -71,7 +76,6 @@ class PlotPrintout : public wxPrintout {
     int LegendRow(int index) const;
     void PrintMarkers(wxDC& dc, int index);
 
-    // The frames, kept once plotBox holds the plot areas: nothing of a pane
-    // is drawn outside its frame.
-    wxRect frames[3];
+    // Page units per device pixel.
+    float pixelUnits;
 };

@@ -1,14 +1,21 @@
 // The preview frame's place under a real window manager (openbox on this
-// program's own X server), which decorates and places windows itself.
+// program's own X server), which decorates and places windows itself, and
+// the tooltips of the print and preview tools under real pointer input.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/print.h>
 #include <wx/process.h>
 #include <wx/utils.h>
 
+#include <functional>
+
 #include "DisplayFixture.h"
 #include "GuiTest.h"
+#include "ModalCapture.h"
+#include "XPointer.h"
 
 namespace {
 
@@ -51,20 +58,141 @@ class PreviewPlacementTest : public DisplayTest {
     }
 };
 
+wxPreviewFrame* ShownPreview() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* frame = dynamic_cast<wxPreviewFrame*>(window);
+        if (frame && !frame->IsBeingDeleted() && frame->IsShownOnScreen()) {
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+GtkDialog* ShownPrintDialog() {
+    GtkDialog* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        if (GTK_IS_PRINT_UNIX_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
+            found = GTK_DIALOG(item->data);
+        }
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// Whether GTK shows a tooltip (it shows one at a time).
+bool ToolTipShown() {
+    bool shown = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        shown |= g_strcmp0(G_OBJECT_TYPE_NAME(item->data), "GtkTooltipWindow") == 0 &&
+                 gtk_widget_get_mapped(GTK_WIDGET(item->data));
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+GtkToolbar* FindToolbar(GtkWidget* widget) {
+    if (GTK_IS_TOOLBAR(widget)) {
+        return GTK_TOOLBAR(widget);
+    }
+    GtkToolbar* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child && !found; child = child->next) {
+            found = FindToolbar(GTK_WIDGET(child->data));
+        }
+        g_list_free(children);
+    }
+    return found;
+}
+
+// The centre of the tool whose tooltip is the text, in the tool bar's
+// window: GTK keeps where its tool items stand to itself.
+wxPoint ToolCentre(wxToolBar* toolBar, const char* tip) {
+    GtkToolbar* bar = FindToolbar(toolBar->GetHandle());
+    for (int i = 0; bar && i < gtk_toolbar_get_n_items(bar); ++i) {
+        GtkWidget* item = GTK_WIDGET(gtk_toolbar_get_nth_item(bar, i));
+        GtkWidget* button = gtk_bin_get_child(GTK_BIN(item));
+        gchar* text = button ? gtk_widget_get_tooltip_text(button) : nullptr;
+        const bool found = g_strcmp0(text, tip) == 0;
+        g_free(text);
+        if (found) {
+            GtkAllocation size;
+            gtk_widget_get_allocation(item, &size);
+            int x = 0;
+            int y = 0;
+            gtk_widget_translate_coordinates(item, toolBar->GetHandle(), size.width / 2,
+                                             size.height / 2, &x, &y);
+            return wxPoint(x, y);
+        }
+    }
+    return wxDefaultPosition;
+}
+
+// Watches, from GLib's loop (which runs inside modal dialogs as well), the
+// window a tool opened: once it is up, the tooltip has to go and stay away
+// for a while longer than GTK waits before it shows one; then the window is
+// closed.
+class ToolTipWatch {
+  public:
+    ToolTipWatch(std::function<bool()> up, std::function<void()> close)
+        : up(std::move(up)), close(std::move(close)) {
+        source = g_timeout_add(kPollMs, &ToolTipWatch::Poll, this);
+    }
+    ~ToolTipWatch() {
+        if (!done) {
+            g_source_remove(source);
+        }
+    }
+    ToolTipWatch(const ToolTipWatch&) = delete;
+    ToolTipWatch& operator=(const ToolTipWatch&) = delete;
+
+    bool done = false;
+    bool opened = false;
+    bool tipWent = false;
+    bool tipCameBack = false;
+
+  private:
+    static constexpr int kPollMs = 20;
+    static constexpr int kGoingMs = 5000;
+    static constexpr int kAwayMs = 1500;  // three times GTK's hover delay
+
+    static gboolean Poll(gpointer self) {
+        auto* watch = static_cast<ToolTipWatch*>(self);
+        if (!watch->opened) {
+            watch->opened = watch->up();
+            return G_SOURCE_CONTINUE;
+        }
+        watch->elapsedMs += kPollMs;
+        const bool shown = ToolTipShown();
+        if (!watch->tipWent) {
+            watch->tipWent = !shown;
+            watch->elapsedMs = watch->tipWent ? 0 : watch->elapsedMs;
+        } else {
+            watch->tipCameBack |= shown;
+        }
+        if (watch->elapsedMs < (watch->tipWent ? kAwayMs : kGoingMs)) {
+            return G_SOURCE_CONTINUE;
+        }
+        watch->done = true;
+        watch->close();
+        return G_SOURCE_REMOVE;
+    }
+
+    std::function<bool()> up;
+    std::function<void()> close;
+    unsigned source = 0;
+    int elapsedMs = 0;
+};
+
 }  // namespace
 
 TEST_F(PreviewPlacementTest, PreviewFrameIsCentredOnTheDisplay) {
     ASSERT_EQ(Show(StereoFile()), 0);
     Command(wxEVT_TOOL, KivMainPage::ID_PREVIEW);
     wxPreviewFrame* frame = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (auto* found = dynamic_cast<wxPreviewFrame*>(window)) {
-                frame = found;
-            }
-        }
-        return frame && frame->IsShownOnScreen();
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return (frame = ShownPreview()) != nullptr; }));
     const wxRect display = wxDisplay(frame).GetClientArea();
     // Where the manager put it, decorations included.
     wxRect placed;
@@ -84,4 +212,43 @@ TEST_F(PreviewPlacementTest, PreviewFrameIsCentredOnTheDisplay) {
     EXPECT_FALSE(page->IsEnabled());
     frame->Close();
     EXPECT_TRUE(PumpUntil([&] { return page->IsEnabled(); }));
+}
+
+TEST_F(PreviewPlacementTest, ToolTipGoesWhileThePrintDialogOrThePreviewIsOpen) {
+    ASSERT_EQ(Show(StereoFile()), 0);
+    page->Raise();
+    struct Case {
+        int id;
+        const char* tip;
+        std::function<bool()> up;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {KivMainPage::ID_PRINT, "Print project", [] { return ShownPrintDialog() != nullptr; },
+         [] { gtk_dialog_response(ShownPrintDialog(), GTK_RESPONSE_CANCEL); }},
+        {KivMainPage::ID_PREVIEW, "Preview print", [] { return ShownPreview() != nullptr; },
+         [] { ShownPreview()->Close(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        const wxPoint tool = ToolCentre(page->toolBar, c.tip);
+        ASSERT_NE(tool, wxDefaultPosition);
+        // The pointer rests on the tool until its tooltip shows, as a user's
+        // does before clicking.
+        ASSERT_TRUE(XPointer::MoveTo(page->toolBar, tool));
+        ASSERT_TRUE(XPointer::MoveTo(page->toolBar, tool + wxPoint(1, 1)));
+        ASSERT_TRUE(PumpUntil(ToolTipShown, 10000));
+        ToolTipWatch watch(c.up, c.close);
+        ModalCapture capture;
+        capture.Answer(wxID_NONE);  // the platform's print dialog shows
+        ASSERT_TRUE(XPointer::Click(page->toolBar, tool + wxPoint(1, 1)));
+        ASSERT_TRUE(PumpUntil([&] { return watch.done; }, 20000));
+        EXPECT_TRUE(watch.tipWent) << "the tooltip stayed";
+        EXPECT_FALSE(watch.tipCameBack);
+        ASSERT_TRUE(PumpUntil([&] { return page->IsEnabled(); }));
+        // Once the window is closed the tool has its tooltip again.
+        EXPECT_EQ(page->toolBar->GetToolShortHelp(c.id), c.tip);
+        ASSERT_TRUE(XPointer::MoveTo(page->toolBar, wxPoint(tool.x, -40)));
+        ASSERT_TRUE(XPointer::MoveTo(page->toolBar, tool));
+        EXPECT_TRUE(PumpUntil(ToolTipShown, 10000));
+    }
 }

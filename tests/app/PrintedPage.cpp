@@ -7,6 +7,7 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include <cmath>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -93,20 +94,42 @@ std::vector<SvgShape> ReadSvg(const std::string& svg) {
     return shapes;
 }
 
-}  // namespace
-
-wxImage RenderBitmap(PlotPrintout& printout, int width, int height) {
-    wxBitmap bitmap(width + kBorder, height + kBorder, 24);
+// The page drawn into a bitmap of the device's size that starts white; where
+// the page's units fell on it, when asked for.
+wxImage Draw(PlotPrintout& printout, wxSize device, wxSize page, int ppi,
+             PrinterPage* mapping = nullptr) {
+    wxBitmap bitmap(device.x, device.y, 24);
     {
         wxMemoryDC dc(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
         printout.SetDC(&dc);
-        printout.SetPageSizePixels(width, height);
+        printout.SetPageSizePixels(page.x, page.y);
+        printout.SetPPIPrinter(ppi, ppi);
         printout.OnPrintPage(1);
         printout.SetDC(nullptr);
+        if (mapping) {
+            double scaleY = 0;
+            dc.GetUserScale(&mapping->scale, &scaleY);
+            mapping->origin = dc.GetDeviceOrigin();
+        }
     }
     return bitmap.ConvertToImage();
+}
+
+}  // namespace
+
+wxImage RenderBitmap(PlotPrintout& printout, int width, int height) {
+    return Draw(printout, wxSize(width + kBorder, height + kBorder), wxSize(width, height), 0);
+}
+
+PrinterPage RenderPrinterPage(PlotPrintout& printout, int dpi) {
+    // 297 by 210 mm.
+    const wxSize paper(static_cast<int>(std::lround(297 / 25.4 * dpi)),
+                       static_cast<int>(std::lround(210 / 25.4 * dpi)));
+    PrinterPage page;
+    page.image = Draw(printout, paper, paper, dpi, &page);
+    return page;
 }
 
 std::vector<SvgShape> RenderSvg(PlotPrintout& printout, int width, int height) {

@@ -17,6 +17,18 @@ class PlotPrintout;
 // starts at (50, 50). The bitmap starts white.
 wxImage RenderBitmap(PlotPrintout& printout, int width, int height);
 
+// A landscape A4 page as a printer of the resolution gives it: a device of
+// the paper's size in pixels, drawn into a bitmap that starts white.
+struct PrinterPage {
+    wxImage image;
+    double scale = 0;  // device pixels per page unit
+    wxPoint origin;    // where the page's (0, 0) lies on the device
+    // The device position of a page position, not rounded.
+    double X(int x) const { return origin.x + x * scale; }
+    double Y(int y) const { return origin.y + y * scale; }
+};
+PrinterPage RenderPrinterPage(PlotPrintout& printout, int dpi);
+
 // One element of an SVG page, in the printout's logical units.
 struct SvgShape {
     enum Kind { kRect, kPath, kText };

@@ -137,6 +137,97 @@ bool IsColour(const wxImage& image, int x, int y, const wxColour& colour) {
            image.GetBlue(x, y) == colour.Blue();
 }
 
+// Every channel under 150: what reads as a black line on paper.
+bool Dark(const wxImage& image, int x, int y) {
+    return image.GetRed(x, y) < 150 && image.GetGreen(x, y) < 150 && image.GetBlue(x, y) < 150;
+}
+
+// Whether the pixel shows a curve colour of full and empty channels: the
+// full ones strong, the empty ones weak (not the grey of a grid line).
+bool Shows(const wxImage& image, int x, int y, const wxColour& colour) {
+    const int got[] = {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+    const int want[] = {colour.Red(), colour.Green(), colour.Blue()};
+    for (int c = 0; c < 3; ++c) {
+        if (want[c] == 255 ? got[c] < 150 : got[c] > 100) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pixels of a line that fail the test, along a row (or a column) from
+// one position to another: of the rows next to where the line's centre
+// falls, the one it covers best.
+template <typename Test>
+int Misses(double at, int from, int to, bool row, Test test) {
+    int fewest = std::numeric_limits<int>::max();
+    for (int line = static_cast<int>(at) - 1; line <= static_cast<int>(at) + 1; ++line) {
+        int misses = 0;
+        for (int along = from; along <= to; ++along) {
+            misses += !(row ? test(along, line) : test(line, along));
+        }
+        fewest = std::min(fewest, misses);
+    }
+    return fewest;
+}
+
+// The first and last column of the area holding a pixel darker than grey
+// 128; -1 for both when there is none.
+std::pair<int, int> InkColumns(const wxImage& image, const wxRect& area) {
+    std::pair<int, int> ink(-1, -1);
+    for (int x = area.x; x < area.x + area.width; ++x) {
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            if (image.GetRed(x, y) < 128) {
+                ink.first = ink.first < 0 ? x : ink.first;
+                ink.second = x;
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+// A memory device's measure of the label font, as a page at one pixel per
+// unit measures it.
+wxSize BitmapExtent(const wxString& text) {
+    wxBitmap bitmap(10, 10, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(LabelFont());
+    return dc.GetTextExtent(text);
+}
+
+// The width of the text's glyphs as a memory device draws it alone.
+int InkWidth(const wxString& text) {
+    const wxSize size = BitmapExtent(text);
+    wxBitmap bitmap(size.x + 40, size.y + 40, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(LabelFont());
+        dc.DrawText(text, 20, 20);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const std::pair<int, int> ink = InkColumns(image, wxRect(0, 0, size.x + 40, size.y + 40));
+    return ink.second - ink.first + 1;
+}
+
+// The y labels a box shows: every tenth dB of the level panes' scale, every
+// label of the third pane.
+std::vector<std::pair<float, wxString>> ShownYLabels(int box, int db) {
+    std::vector<std::pair<float, wxString>> labels;
+    if (box < 2) {
+        for (int v = 0; v <= db; v += 10) {
+            labels.emplace_back(-v, wxString::Format("%2.1f", static_cast<float>(-v)));
+        }
+    } else {
+        for (int i = 0; i <= 8; ++i) {
+            labels.emplace_back(-1 + i * 0.25f, wxString::Format("%1.2f", -1 + i * 0.25f));
+        }
+    }
+    return labels;
+}
+
 }  // namespace
 
 class PrintoutTest : public DisplayTest {
@@ -297,6 +388,69 @@ TEST_F(PrintoutTest, LongPathsInTheHeaderStopShortOfTheDate) {
         widest = std::max(widest, run);
     }
     EXPECT_GE(widest, Extent(TextFont(), "   ").x * 2 / 3);
+}
+
+TEST_F(PrintoutTest, LongPathsInTheHeaderKeepTheirFileNames) {
+    const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
+    wxString folders = "/home/engineer";
+    for (int i = 0; i < 40; ++i) {
+        folders += wxString::Format("/session %02d", i);
+    }
+    const wxString wide = "/music/" + wxString('W', 200) + ".wav";
+    struct Case {
+        wxString project, audio;
+        bool projectWhole, audioNameWhole;
+    };
+    const Case cases[] = {{"Unnamed.kiv", folders + "/final mix.wav", true, true},
+                          {folders + "/mix.kiv", folders + "/final mix.wav", false, true},
+                          {"/music/mix.kiv", wide, true, false}};
+    const wxFont font = TextFont();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.audio.Right(40));
+        page->projectName = c.project;
+        page->audioPath = c.audio;
+        const std::vector<SvgShape> shapes = Svg();
+        const SvgShape* header = nullptr;
+        const SvgShape* date = nullptr;
+        wxRegEx stamp("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$");
+        for (const SvgShape& s : shapes) {
+            if (s.kind == SvgShape::kText) {
+                header = s.text.StartsWith("Project: ") ? &s : header;
+                date = stamp.Matches(s.text) ? &s : date;
+            }
+        }
+        ASSERT_TRUE(header && date);
+        // The line ends three spaces short of the date.
+        EXPECT_LE(header->rect.x + Extent(font, header->text).x,
+                  date->rect.x - Extent(font, "   ").x);
+        wxString audio;
+        ASSERT_TRUE(header->text.StartsWith("Project: ", &audio));
+        const wxString project = audio.BeforeFirst(',');
+        ASSERT_TRUE(audio.AfterFirst(',').StartsWith("  Audio file: ", &audio));
+        // A shortened path keeps its end from a folder on, after an
+        // ellipsis; the name of a file too wide alone keeps its start.
+        const auto checkShort = [&](const wxString& shown, const wxString& path, bool nameWhole) {
+            SCOPED_TRACE(shown);
+            ASSERT_TRUE(shown.StartsWith(ellipsis + "/"));
+            const wxString name = path.AfterLast('/');
+            if (nameWhole) {
+                const wxString tail = shown.Mid(1);
+                EXPECT_TRUE(path.EndsWith(tail));
+                EXPECT_TRUE(tail.EndsWith("/" + name));
+                EXPECT_NE(tail, "/" + name) << "folders kept where they fit";
+            } else {
+                EXPECT_TRUE(shown.EndsWith(ellipsis));
+                EXPECT_TRUE(name.StartsWith(shown.Mid(2, shown.length() - 3)));
+                EXPECT_GT(shown.length(), 20u);
+            }
+        };
+        if (c.projectWhole) {
+            EXPECT_EQ(project, c.project);
+        } else {
+            checkShort(project, c.project, true);
+        }
+        checkShort(audio, c.audio, c.audioNameWhole);
+    }
 }
 
 TEST_F(PrintoutTest, TablePairsTheGridRowsAndTheBoxesFollowIt) {
@@ -628,6 +782,114 @@ TEST_F(PrintoutTest, NothingOfAPaneLeavesItsFrame) {
         }
     }
     EXPECT_TRUE(TextNamed(shapes, "-140.0"));
+}
+
+TEST_F(PrintoutTest, LinesAreAtLeastOneDevicePixelWideAtPrinterResolutions) {
+    // Weight -0.5 and correlation 1: both curves lie on labelled grid lines.
+    ASSERT_EQ(Show(StereoFile()), 0);
+    const std::vector<Curve*> curves = Curves(page->plot3);
+    ASSERT_EQ(curves.size(), 2u);
+    for (int dpi : {150, 300}) {
+        SCOPED_TRACE(dpi);
+        const PrinterPage sheet = RenderPrinterPage(*printout, dpi);
+        const wxImage& image = sheet.image;
+        const auto dark = [&](int x, int y) { return Dark(image, x, y); };
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            // The frame's edges, along their whole length between the corners.
+            const wxRect& f = printout->frames[k];
+            const double left = sheet.X(f.x);
+            const double right = sheet.X(f.x + f.width - 1);
+            const double top = sheet.Y(f.y);
+            const double bottom = sheet.Y(f.y + f.height - 1);
+            const int x0 = static_cast<int>(left) + 2;
+            const int x1 = static_cast<int>(right) - 2;
+            const int y0 = static_cast<int>(top) + 2;
+            const int y1 = static_cast<int>(bottom) - 2;
+            EXPECT_EQ(Misses(top, x0, x1, true, dark), 0) << "top";
+            EXPECT_EQ(Misses(bottom, x0, x1, true, dark), 0) << "bottom";
+            EXPECT_EQ(Misses(left, y0, y1, false, dark), 0) << "left";
+            EXPECT_EQ(Misses(right, y0, y1, false, dark), 0) << "right";
+        }
+        for (const Curve* curve : curves) {
+            SCOPED_TRACE(curve->name);
+            bool ok = false;
+            const double y = sheet.Y(printout->ValueToY3(curve->values[0], ok));
+            ASSERT_TRUE(ok);
+            const int x0 = static_cast<int>(sheet.X(printout->ValueToX3(0, ok))) + 2;
+            const int last = (curve->count - 1) * curve->Step();
+            const int x1 = static_cast<int>(sheet.X(printout->ValueToX3(last, ok))) - 2;
+            ASSERT_GT(x1, x0);
+            EXPECT_EQ(Misses(y, x0, x1, true,
+                             [&](int x, int y) { return Shows(image, x, y, curve->colour); }),
+                      0);
+        }
+    }
+}
+
+TEST_F(PrintoutTest, YLabelsSetTheWidthOfTheirStripAndStayWhole) {
+    struct Case {
+        int db;
+        bool wider;  // the level boxes' labels do not fit the layout's strip
+    };
+    for (const Case c : {Case{64, false}, Case{144, true}, Case{192, true}}) {
+        SCOPED_TRACE(c.db);
+        page->scaleRangeDb = c.db;
+        page->SetYAxisLabels();
+        for (MyPlotFrame* pane : {page->plot1, page->plot2}) {
+            pane->SetAxisRangeFloat(1, -c.db, 0, false);
+        }
+        // The layout's strip and gap, and labels right-aligned before the gap.
+        const std::vector<SvgShape> shapes = Svg();
+        int a = Extent(LabelFont(), "-").x;
+        const int strip = 2 * Extent(LabelFont(), "-1.0").x;
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            const wxRect& frame = printout->frames[k];
+            const wxRect& box = printout->plotBox[k];
+            if (c.wider && k < 2) {
+                EXPECT_GT(box.x - frame.x, strip);
+            } else {
+                EXPECT_EQ(box.x - frame.x, strip);
+            }
+            EXPECT_EQ(box.GetRight(), frame.GetRight()) << "the area shrinks";
+            for (const auto& label : ShownYLabels(k, c.db)) {
+                const SvgShape* text = nullptr;
+                for (const SvgShape& s : shapes) {
+                    const bool inStrip = s.rect.x < box.x && Inside(frame, s.rect.GetTopLeft());
+                    text =
+                        s.kind == SvgShape::kText && s.text == label.second && inStrip ? &s : text;
+                }
+                ASSERT_TRUE(text) << label.second;
+                EXPECT_EQ(text->rect.x + text->rect.width, box.x - 2 * a) << label.second;
+                EXPECT_GE(text->rect.x, frame.x + a) << label.second;
+            }
+        }
+        // On the page: each label's glyphs whole, clear of the frame's line
+        // and of the gap before the area (the tick marks stand in its right
+        // half).
+        const wxImage image = RenderBitmap(*printout, kPageW, kPageH);
+        a = BitmapExtent("-").x;
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            const wxRect frame = printout->frames[k];
+            const wxRect box = printout->plotBox[k];
+            for (const auto& label : ShownYLabels(k, c.db)) {
+                SCOPED_TRACE(label.second);
+                bool ok = false;
+                const int y = printout->ValueToYByPane(k, label.first, ok) + 50;
+                ASSERT_TRUE(ok);
+                const int height = BitmapExtent(label.second).y;
+                const wxRect band(50 + frame.x + 2, y - height / 2, box.x - a - frame.x - 4,
+                                  height);
+                const std::pair<int, int> ink = InkColumns(image, band);
+                ASSERT_GE(ink.first, 0);
+                EXPECT_GE(ink.first, 50 + frame.x + a / 2) << "clear of the frame";
+                EXPECT_LT(ink.second, 50 + box.x - 2 * a) << "clear of the gap";
+                EXPECT_NEAR(ink.second - ink.first + 1, InkWidth(label.second), 1) << "whole";
+            }
+        }
+    }
 }
 
 // ------------------------------------------------------------------ tools
