@@ -58,6 +58,15 @@ void LeaveModalGroup(wxWindow* window) {
     g_object_unref(group);
 }
 
+// A file that replaces another takes its permissions, without set-id bits
+// (the content is new).
+void KeepPermissions(const wxString& replaced, const wxString& file) {
+    wxStructStat old;
+    if (wxStat(replaced, &old) == 0) {
+        wxFileName(file).SetPermissions(old.st_mode & 0777);
+    }
+}
+
 }  // namespace
 
 UpdaterDlg::UpdaterDlg() : wxThreadHelper(wxTHREAD_JOINABLE) {
@@ -174,12 +183,12 @@ void UpdaterDlg::CreateControls() {
     targetText->SetValidator(wxTextValidator(wxFILTER_NONE, &targetPath));
 }
 
-bool UpdaterDlg::FetchUpdateInfo(const wxString& name) {
+UpdaterDlg::InfoOutcome UpdaterDlg::FetchUpdateInfo(const wxString& name) {
     wxBusyCursor busy;
     wxMemoryBuffer body;
     if (UpdateInfo::Fetch(UpdateAddress::InfoUrl(settings.fileHost, name), settings.caFile, body) !=
         HttpGet::done) {
-        return false;
+        return infoNotFetched;
     }
     // A document that does not load has no entries; the download then
     // fails at its start.
@@ -189,7 +198,7 @@ bool UpdaterDlg::FetchUpdateInfo(const wxString& name) {
     for (int i = 0; i < 5; ++i) {
         data[i] = info.Entry(wxString::Format("Data%d", i + 1));
         if (!DecryptField(data[i], settings.infoKey)) {
-            return false;
+            return infoUnreadable;
         }
         data[i].Trim(true);
     }
@@ -202,7 +211,7 @@ bool UpdaterDlg::FetchUpdateInfo(const wxString& name) {
     data3 = data[2];
     userName = data[3];
     password = data[4];
-    return true;
+    return infoRead;
 }
 
 void UpdaterDlg::StartDownload(wxInitDialogEvent&) {
@@ -211,8 +220,11 @@ void UpdaterDlg::StartDownload(wxInitDialogEvent&) {
         return;
     }
     TransferDataToWindow();
-    if (!FetchUpdateInfo(infoFileName)) {
-        wxMessageBox("Could not connect to server", "Error", wxOK | wxCENTRE, this);
+    const InfoOutcome info = FetchUpdateInfo(infoFileName);
+    if (info != infoRead) {
+        wxMessageBox(info == infoNotFetched ? "Could not connect to server"
+                                            : "Could not read the update information",
+                     "Error", wxOK | wxCENTRE, this);
         Dismiss();
         return;
     }
@@ -344,6 +356,9 @@ void UpdaterDlg::OnDownloadFinished(wxNotifyEvent&) {
     bool saved;
     {
         wxLogNull quiet;
+        if (replaceTarget) {
+            KeepPermissions(targetPath, temporaryPath);
+        }
         saved = wxRenameFile(temporaryPath, targetPath, replaceTarget);
         if (!saved) {
             wxRemoveFile(temporaryPath);

@@ -45,10 +45,15 @@ class UpdaterDlg : public wxFrame, public wxThreadHelper {
                 const wxSize& size, long style);
     void CreateControls();
 
+    enum InfoOutcome {
+        infoRead,
+        infoNotFetched,  // no usable answer from the file host
+        infoUnreadable,  // the key does not fit, or an entry is not enciphered text
+    };
     // Reads the update information from the file host (GUI thread, busy
-    // cursor): the version, the download address and the credentials.
-    // False when it could not be fetched or its entries not deciphered.
-    bool FetchUpdateInfo(const wxString& name);
+    // cursor): the version, the download address and the credentials. No
+    // member changes unless it is read.
+    InfoOutcome FetchUpdateInfo(const wxString& name);
     wxThread::ExitCode Entry() override;
     // "Could not download file.", then the window closes.
     void ShowDownloadError();
