@@ -55,7 +55,8 @@ wxString UpdateChecker::Check() {
     wxMemoryBuffer body;
     const HttpGet::Outcome outcome =
         UpdateInfo::Fetch(url, caFile, body, [this] { return stopRequested.load(); });
-    if (outcome == HttpGet::failed) {
+    // Any answer that is not the update information, one over its size too.
+    if (outcome == HttpGet::failed || outcome == HttpGet::tooLarge) {
         connectionFailed = true;
         manualCheck = false;
         return wxString();

@@ -202,21 +202,26 @@ TEST_F(UpdateCommandsTest, OutcomesOfTheCheckAndTheirMessages) {
     const wxString closed = wxString::Format("http://127.0.0.1:%d", TestHttpServer::ClosedPort());
     const wxString failure =
         "Connection Error: Could not connect to server!\nPlease check your internet connection.";
+    const std::string current = UpdateInfoDocument({{"Version", RunningVersion().ToStdString()}});
+    // Over the size the update information may take.
+    const std::string oversized =
+        UpdateInfoDocument({{"Version", "99.0"}, {"Info", std::string(70000, 'x')}});
     const struct {
         wxString host;
+        std::string document;
         bool manual;
         wxString message;
         long style;
     } cases[] = {
-        {"", true, failure, wxOK | wxICON_ERROR},
-        {closed, false, failure, wxOK | wxICON_ERROR},
-        {server.HostSetting(), true, "Message: No update available!", wxOK | wxCENTRE},
-        {server.HostSetting(), false, "", 0},
+        {"", current, true, failure, wxOK | wxICON_ERROR},
+        {closed, current, false, failure, wxOK | wxICON_ERROR},
+        {server.HostSetting(), current, true, "Message: No update available!", wxOK | wxCENTRE},
+        {server.HostSetting(), current, false, "", 0},
+        {server.HostSetting(), oversized, true, failure, wxOK | wxICON_ERROR},
     };
-    server.WriteFile("uvi/KIV.uvi",
-                     UpdateInfoDocument({{"Version", RunningVersion().ToStdString()}}));
     for (const auto& c : cases) {
         SetUpdateSetting("updateCheckHost", c.host);
+        server.WriteFile("uvi/KIV.uvi", c.document);
         ModalCapture capture;
         page->CheckForUpdate(c.manual);
         ASSERT_TRUE(CheckHandled());
@@ -226,7 +231,7 @@ TEST_F(UpdateCommandsTest, OutcomesOfTheCheckAndTheirMessages) {
             shown += dialog.caption + ": " + dialog.message;
             style = dialog.style;
         }
-        EXPECT_EQ(shown, c.message) << c.host << " " << c.manual;
+        EXPECT_EQ(shown, c.message) << c.host << " " << c.manual << " " << c.document.size();
         EXPECT_EQ(style & (wxOK | wxICON_ERROR | wxCENTRE), c.style);
     }
 }

@@ -76,7 +76,6 @@ TEST(UpdateChecker, ReadsTheOfferedVersionAndItsDescription) {
     TestHttpServer server;
     ASSERT_NE(server.Port(), 0);
     const wxString url = UpdateAddress::InfoUrl(server.HostSetting(), "KIV.uvi");
-    const std::string big(70000, 'x');
     const struct {
         std::string document;
         const char* newVersion;
@@ -93,7 +92,6 @@ TEST(UpdateChecker, ReadsTheOfferedVersionAndItsDescription) {
         {UpdateInfoDocument({{"Version", ""}}), "", ""},
         {"<QUV_Update_Info><Update_Data><Version val=\"2.0\"/>", "", ""},
         {"not the update information", "", ""},
-        {UpdateInfoDocument({{"Version", "2.0"}, {"Info", big}}), "", ""},
     };
     for (const auto& c : cases) {
         server.WriteFile("uvi/KIV.uvi", c.document);
@@ -107,16 +105,25 @@ TEST(UpdateChecker, ReadsTheOfferedVersionAndItsDescription) {
     }
 }
 
-TEST(UpdateChecker, UnreachableInformationIsAConnectionFailure) {
+TEST(UpdateChecker, UnreachableOrUnusableInformationIsAConnectionFailure) {
     TestHttpServer server;
     ASSERT_NE(server.Port(), 0);
-    server.SetRoutes(
-        R"({"/uvi/KIV.uvi": {"status": 302, "headers": {"Location": "/x"}, "body": ""}})");
+    // Over the size the update information may take, with and without a length.
+    const std::string big =
+        UpdateInfoDocument({{"Version", "5.3.0"}, {"Info", std::string(70000, 'x')}});
+    server.WriteFile("uvi/big.uvi", big);
+    server.WriteFile("uvi/big-chunked.uvi", big);
+    server.SetRoutes(R"({
+        "/uvi/KIV.uvi": {"status": 302, "headers": {"Location": "/x"}, "body": ""},
+        "/uvi/big-chunked.uvi": {"file": "uvi/big-chunked.uvi", "length": "chunked"}
+    })");
     const wxString closed =
         wxString::Format("http://127.0.0.1:%d/uvi/KIV.uvi", TestHttpServer::ClosedPort());
     for (const wxString& url :
          {UpdateAddress::InfoUrl(server.HostSetting(), "KIV.uvi"),
-          UpdateAddress::InfoUrl(server.HostSetting(), "missing.uvi"), closed, wxString()}) {
+          UpdateAddress::InfoUrl(server.HostSetting(), "missing.uvi"),
+          UpdateAddress::InfoUrl(server.HostSetting(), "big.uvi"),
+          UpdateAddress::InfoUrl(server.HostSetting(), "big-chunked.uvi"), closed, wxString()}) {
         const Outcome outcome = Check(url, true);
         EXPECT_TRUE(outcome.connectionFailed) << url;
         EXPECT_EQ(outcome.eventInt, 0) << url;
