@@ -51,7 +51,8 @@ const std::uint32_t kStepBytes = 4096;
 
 // GTK takes all input from the windows of a group while one of them runs
 // modally, as the main window does for the whole run: the download window
-// gets a group of its own, so its Cancel button can be pressed.
+// gets a group of its own, so its Cancel button can be pressed. Its message
+// boxes join it as its transients.
 void LeaveModalGroup(wxWindow* window) {
     GtkWindowGroup* group = gtk_window_group_new();
     gtk_window_group_add_window(group, GTK_WINDOW(window->GetHandle()));
@@ -181,6 +182,12 @@ void UpdaterDlg::CreateControls() {
 
     install->SetValidator(wxGenericValidator(&installAfterDownload));
     targetText->SetValidator(wxTextValidator(wxFILTER_NONE, &targetPath));
+}
+
+void UpdaterDlg::KeepAbove(wxWindow* owner) {
+    gtk_window_set_transient_for(GTK_WINDOW(GetHandle()), GTK_WINDOW(owner->GetHandle()));
+    // A transient joins its parent's input group when the parent has one.
+    LeaveModalGroup(this);
 }
 
 UpdaterDlg::InfoOutcome UpdaterDlg::FetchUpdateInfo(const wxString& name) {

@@ -44,6 +44,11 @@ class UpdaterDlg : public wxFrame, public wxThreadHelper {
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
     void CreateControls();
+    // Stacked above owner, and its messages with it, while it stays a window
+    // of its own (no parent, input of its own). A window manager may keep a
+    // modal window without a transient parent, as the main window is, above
+    // every other window of the program that is not transient for it.
+    void KeepAbove(wxWindow* owner);
 
     enum InfoOutcome {
         infoRead,

@@ -9,9 +9,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,58 +25,18 @@
 #include "TestHttpServer.h"
 #include "UpdateChecker.h"
 #include "UpdateDocuments.h"
+#include "UpdateFixture.h"
 #include "UpdateSettings.h"
 #include "UpdaterDlg.h"
 
 namespace {
 
-const char* const kName = "korvant-99.0.tar.gz";
-
 wxString RunningVersion() {
     return wxString::Format("%s.%d", kKorvantVersion, kKorvantBuild);
 }
 
-void SetUpdateSetting(const char* key, const wxString& value) {
-    wxGetApp().settings.WriteString(UpdateSettings::section, key, value);
-}
-
-std::string ReadFile(const wxString& path) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class UpdateCommandsTest : public testing::Test {
+class UpdateCommandsTest : public UpdateFixture {
   protected:
-    void SetUp() override {
-        ASSERT_NE(server.Port(), 0);
-        folder = wxFileName::CreateTempFileName("kivupdate");
-        wxRemoveFile(folder);
-        wxMkdir(folder, 0700);
-        server.WriteFile(std::string("files/") + kName, "the new version");
-        server.WriteFile("uvi/KIV.uvi", DownloadDocument("99.0", "/files/", kName));
-        SetUpdateSetting("updateCheckHost", server.HostSetting());
-        SetUpdateSetting("updateFileHost", server.HostSetting());
-        SetUpdateSetting("updateInfoKey", kTestInfoKey);
-        SetUpdateSetting("supportUrl", "mailto:support@example.org");
-        SetUpdateSetting("homepageUrl", "https://example.org/korvant/");
-        SetFileChooser([this](const FileRequest& request) {
-            requests.push_back(request);
-            return folder;
-        });
-        page = OpenMainPage();
-    }
-    void TearDown() override {
-        SetFileChooser(nullptr);
-        wxGetApp().settings.DeleteSection(wxString(UpdateSettings::section) + "/");
-        if (page) {
-            page->Destroy();
-            PumpFor(20);
-        }
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-    }
-
     void About() {
         wxCommandEvent command(wxEVT_MENU, KivMainPage::ID_ABOUT);
         page->ProcessWindowEvent(command);
@@ -96,11 +54,6 @@ class UpdateCommandsTest : public testing::Test {
         }
         return count;
     }
-
-    TestHttpServer server;
-    wxString folder;
-    std::vector<FileRequest> requests;
-    KivMainPage* page = nullptr;
 };
 
 }  // namespace
