@@ -1,5 +1,6 @@
 #include "GtkWindows.h"
 
+#include <wx/toolbar.h>
 #include <wx/window.h>
 
 #include <gdk/gdkx.h>
@@ -36,6 +37,17 @@ unsigned long X11WindowOf(wxWindow* window) {
 
 wxPoint CentreIn(wxWindow* control, wxWindow* top) {
     return Centre(control->GetHandle(), top->GetHandle());
+}
+
+bool ToolCentreIn(wxToolBar* bar, int id, wxWindow* top, wxPoint& centre) {
+    // One item a tool, separators and controls included, in their order.
+    GtkToolbar* tools = GTK_TOOLBAR(gtk_bin_get_child(GTK_BIN(bar->GetHandle())));
+    const int position = bar->GetToolPos(id);
+    if (position < 0 || gtk_toolbar_get_n_items(tools) != static_cast<int>(bar->GetToolsCount())) {
+        return false;
+    }
+    centre = Centre(GTK_WIDGET(gtk_toolbar_get_nth_item(tools, position)), top->GetHandle());
+    return true;
 }
 
 unsigned long ShownMessageBox() {

@@ -3,6 +3,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxToolBar;
 class wxWindow;
 
 // This program's windows as GTK has them, for tests that click them with
@@ -13,6 +14,8 @@ unsigned long X11WindowOf(wxWindow* window);
 
 // The middle of a control in the client coordinates of its top-level window.
 wxPoint CentreIn(wxWindow* control, wxWindow* top);
+// The same for a tool of the tool bar; false when it has none of that id.
+bool ToolCentreIn(wxToolBar* bar, int id, wxWindow* top, wxPoint& centre);
 
 // The toolkit's message box on the screen, if any (0 when none is shown),
 // its text, and the middle of its button for an answer (wxID_OK, wxID_YES,

@@ -1,12 +1,16 @@
 // The main window's About command and online update against a local
 // server: the about box and its texts, one check at a time, the messages
 // of the check's outcomes, the question, the folder and the download
-// window, the wait for a running check at the end, and the download
-// window taking input while the main window runs modally.
+// window, the wait for a running check at the end, the download window
+// taking input while the main window runs modally, and the built program
+// ending at once while its check is held up.
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/process.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <memory>
@@ -17,22 +21,34 @@
 #include "AskDownloadDlg.h"
 #include "FileChooser.h"
 #include "GenericAbout.h"
+#include "GtkWindows.h"
 #include "GuiTest.h"
 #include "KivMainPage.h"
 #include "KorvantVersion.h"
 #include "ModalCapture.h"
 #include "ModalClick.h"
+#include "ProgramEnvironment.h"
+#include "QuvConfig.h"
+#include "StalledHttps.h"
 #include "TestHttpServer.h"
 #include "UpdateChecker.h"
 #include "UpdateDocuments.h"
 #include "UpdateFixture.h"
 #include "UpdateSettings.h"
 #include "UpdaterDlg.h"
+#include "X11Windows.h"
+#include "XPointer.h"
 
 namespace {
 
 wxString RunningVersion() {
     return wxString::Format("%s.%d", kKorvantVersion, kKorvantBuild);
+}
+
+// Clicks a point of a top-level window of another program, by its title.
+bool ClickInWindow(const char* title, wxPoint at) {
+    int x = 0, y = 0;
+    return X11FrameOrigin(title, x, y) && XPointer::ClickScreen(wxPoint(x, y) + at);
 }
 
 class UpdateCommandsTest : public UpdateFixture {
@@ -271,4 +287,68 @@ TEST_F(UpdateCommandsTest, TheDownloadWindowTakesInputWhileTheMainWindowIsModal)
     EXPECT_FALSE(window);
     wxArrayString left;
     EXPECT_EQ(wxDir::GetAllFiles(folder, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 0u);
+}
+
+TEST_F(UpdateCommandsTest, TheProgramEndsAtOnceWhileItsCheckIsHeldUp) {
+    StalledHttps stalled;
+    ASSERT_NE(stalled.Port(), 0);
+    // Where a user clicks, found in this program's windows: the built
+    // program lays out the same ones.
+    wxPoint aboutTool;
+    ASSERT_TRUE(ToolCentreIn(page->toolBar, KivMainPage::ID_ABOUT, page, aboutTool));
+    wxPoint updateButton;
+    RunAndClick([this] { About(); },
+                [&]() -> wxWindow* {
+                    auto* about = FindTopLevel<GenericAbout>("About");
+                    if (!about) {
+                        return nullptr;
+                    }
+                    updateButton = CentreIn(about->updateButton, about);
+                    return about->okButton;
+                });
+    // Only the program's windows are left with these titles.
+    page->Destroy();
+    page = nullptr;
+    PumpFor(50);
+
+    const wxString home = folder + "/home";
+    ASSERT_TRUE(wxFileName::Mkdir(home + "/.korvant", 0700, wxPATH_MKDIR_FULL));
+    {
+        QuvConfig settings(wxEmptyString);
+        settings.compressed = true;
+        settings.WriteString(UpdateSettings::section, "updateCheckHost", stalled.HostSetting());
+        settings.WriteString(UpdateSettings::section, "testCaFile", stalled.CaFile());
+        settings.WriteString(UpdateSettings::section, "supportUrl", "mailto:support@example.org");
+        settings.WriteString(UpdateSettings::section, "homepageUrl", "https://example.org/");
+        ASSERT_TRUE(settings.Save(home + "/.korvant/korvant.quvc"));
+    }
+    wxExecuteEnv env = ProgramEnvironment(home);
+    wxProcess program;
+    bool ended = false;
+    int status = 0;
+    program.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
+        ended = true;
+        status = event.GetExitCode();
+    });
+    const long pid = wxExecute(KORVANT_EXE, wxEXEC_ASYNC, &program, &env);
+    ASSERT_GT(pid, 0);
+    // Long enough for a sanitised build to start on a busy machine.
+    ASSERT_TRUE(X11WaitForWindow("Korvant", 180000));
+    ASSERT_TRUE(ClickInWindow("Korvant", aboutTool));
+    ASSERT_TRUE(X11WaitForWindow("About", 30000)) << "the About tool was missed";
+    ASSERT_TRUE(ClickInWindow("About", updateButton));
+    EXPECT_TRUE(PumpUntil([&] { return StalledHttps::Waiting(pid); }, 30000))
+        << "no check was held up";
+
+    wxStopWatch clock;
+    EXPECT_TRUE(X11CloseWindow("Korvant"));
+    EXPECT_TRUE(PumpUntil([&] { return ended; }, 5000))
+        << "still running " << clock.Time() << " ms after its window was closed";
+    if (!ended) {
+        wxProcess::Kill(pid, wxSIGKILL);
+        PumpUntil([&] { return ended; }, 5000);
+    }
+    // The toolkit reports exit codes as signed bytes: 255 reads -1. A leak
+    // at the end would have given the sanitiser's status instead.
+    EXPECT_EQ(status, -1);
 }
