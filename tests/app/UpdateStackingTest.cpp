@@ -4,8 +4,6 @@
 // window and takes real pointer input (xdotool).
 #include <gtest/gtest.h>
 #include <wx/dir.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/process.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -17,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "AppTestSupport.h"
-#include "FileChooser.h"
 #include "GtkWindows.h"
 #include "GuiTest.h"
 #include "KivMainPage.h"
@@ -26,7 +22,6 @@
 #include "TestHttpServer.h"
 #include "UpdateDocuments.h"
 #include "UpdateFixture.h"
-#include "UpdateSettings.h"
 #include "UpdaterDlg.h"
 #include "X11Windows.h"
 #include "XPointer.h"
