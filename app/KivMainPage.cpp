@@ -117,10 +117,9 @@ KivMainPage::KivMainPage(wxWindow* parent, wxWindowID id, const wxString& captio
 }
 
 KivMainPage::~KivMainPage() {
-    // A check still running gets a moment to give up; past it the program
-    // is ending and the checker is left to its thread.
-    const int shutdownWaitMs = 5000;
-    if (updateChecker && updateChecker->StopAndWait(shutdownWaitMs)) {
+    // A check still running gives up at once.
+    if (updateChecker) {
+        updateChecker->StopAndWait();
         delete updateChecker;
     }
 }

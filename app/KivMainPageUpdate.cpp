@@ -112,5 +112,6 @@ void KivMainPage::DownloadUpdate() {
     window->infoFileName = "KIV.uvi";
     window->targetPath = folder;
     window->installAfterDownload = false;
+    window->KeepAbove(this);
     window->Show();
 }

@@ -16,6 +16,13 @@ wxBEGIN_EVENT_TABLE(AskDownloadDlg, wxDialog)
 wxEND_EVENT_TABLE()
 // clang-format on
 
+namespace {
+
+// The message's label is never smaller.
+const wxSize kMessageSize(200, 60);
+
+}  // namespace
+
 AskDownloadDlg::AskDownloadDlg() {
     Init();
 }
@@ -36,18 +43,22 @@ bool AskDownloadDlg::Create(wxWindow* parent, wxWindowID id, const wxString& cap
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
     CreateControls();
+    FitToContents();
+    return true;
+}
+
+void AskDownloadDlg::FitToContents() {
     if (GetSizer()) {
         GetSizer()->SetSizeHints(this);
     }
     Centre(wxBOTH);
-    return true;
 }
 
 void AskDownloadDlg::CreateControls() {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     messageLabel = new wxStaticText(this, wxID_STATIC, _("(VERSION)"), wxDefaultPosition,
-                                    wxSize(200, 60), wxALIGN_CENTRE, "staticText");
+                                    kMessageSize, wxALIGN_CENTRE, "staticText");
     sizer->Add(messageLabel, 0, wxEXPAND | wxALL, 5);
     infoCtrl = new wxTextCtrl(this, ID_INFO, wxEmptyString, wxDefaultPosition, wxSize(200, 100),
                               wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
@@ -62,6 +73,17 @@ void AskDownloadDlg::CreateControls() {
 
     messageLabel->SetValidator(wxGenericValidator(&message));
     infoCtrl->SetValidator(wxGenericValidator(&info));
+}
+
+bool AskDownloadDlg::TransferDataToWindow() {
+    const bool done = wxDialog::TransferDataToWindow();
+    // Its size was fixed when it was made; the whole text, without a line
+    // broken, is what it needs.
+    wxSize size = messageLabel->GetBestSize();
+    size.IncTo(kMessageSize);
+    messageLabel->SetMinSize(size);
+    FitToContents();
+    return done;
 }
 
 void AskDownloadDlg::OnInitDialog(wxInitDialogEvent& event) {

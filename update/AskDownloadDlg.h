@@ -17,6 +17,9 @@ class AskDownloadDlg : public wxDialog {
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
     void CreateControls();
+    // The validators fill the controls; then the label takes the size of
+    // the whole message and the dialog fits it.
+    bool TransferDataToWindow() override;
 
     wxStaticText* messageLabel;
     wxTextCtrl* infoCtrl;
@@ -26,6 +29,7 @@ class AskDownloadDlg : public wxDialog {
 
   private:
     void Init();
+    void FitToContents();
     void OnInitDialog(wxInitDialogEvent& event);
     void OnYes(wxCommandEvent& event);
     void OnNo(wxCommandEvent& event);

@@ -3,7 +3,11 @@
 #include <wx/tokenzr.h>
 #include <wx/window.h>
 
-#include "HttpGet.h"
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
 #include "UpdateInfo.h"
 
 wxDEFINE_EVENT(wxEVT_UPDATE_CHECKED, wxNotifyEvent);
@@ -20,12 +24,20 @@ wxString LeadingNumber(const wxString& part) {
 
 }  // namespace
 
+struct UpdateChecker::Request {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool stop = false;
+    bool finished = false;
+    HttpGet::Outcome outcome = HttpGet::failed;
+    std::string body;
+};
+
 UpdateChecker::UpdateChecker()
     : notifyWindow(nullptr),
       manualCheck(false),
       connectionFailed(false),
-      stopRequested(false),
-      ended(0, 1) {
+      request(std::make_shared<Request>()) {
     HttpGet::GlobalInit();
 }
 
@@ -46,16 +58,43 @@ wxThread::ExitCode UpdateChecker::Entry() {
             notifyWindow->GetEventHandler()->AddPendingEvent(event);
         }
     }
-    ended.Post();
     return 0;
+}
+
+// The transfer runs on a thread of its own that shares only the request, so
+// that a stop ends the check at once, also where libcurl cannot call back;
+// that thread then ends by itself whenever libcurl returns.
+HttpGet::Outcome UpdateChecker::Fetch(wxMemoryBuffer& body) {
+    std::thread([shared = request, address = url, trusted = caFile] {
+        wxMemoryBuffer received;
+        const HttpGet::Outcome outcome = UpdateInfo::Fetch(address, trusted, received, [&shared] {
+            std::lock_guard<std::mutex> hold(shared->lock);
+            return shared->stop;
+        });
+        std::lock_guard<std::mutex> hold(shared->lock);
+        shared->outcome = outcome;
+        if (received.GetDataLen() > 0) {
+            shared->body.assign(static_cast<const char*>(received.GetData()),
+                                received.GetDataLen());
+        }
+        shared->finished = true;
+        shared->changed.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(request->lock);
+    request->changed.wait(hold, [this] { return request->finished || request->stop; });
+    if (!request->finished) {
+        return HttpGet::stopped;
+    }
+    body.AppendData(request->body.data(), request->body.size());
+    return request->outcome;
 }
 
 // The offered version when it is newer, else empty.
 wxString UpdateChecker::Check() {
     wxMemoryBuffer body;
-    const HttpGet::Outcome outcome =
-        UpdateInfo::Fetch(url, caFile, body, [this] { return stopRequested.load(); });
-    if (outcome == HttpGet::failed) {
+    const HttpGet::Outcome outcome = Fetch(body);
+    // Any answer that is not the update information, one over its size too.
+    if (outcome == HttpGet::failed || outcome == HttpGet::tooLarge) {
         connectionFailed = true;
         manualCheck = false;
         return wxString();
@@ -90,15 +129,18 @@ bool UpdateChecker::IsNewer(const wxString& offered, const wxString& current) {
     return true;
 }
 
-bool UpdateChecker::StopAndWait(int timeoutMs) {
-    stopRequested = true;
+void UpdateChecker::StopAndWait() {
+    // First, so that the worker, once it wakes, finds no window to post to.
     {
         wxMutexLocker lock(notifyLock);
         notifyWindow = nullptr;
     }
-    if (!GetThread() || ended.WaitTimeout(timeoutMs) != wxSEMA_NO_ERROR) {
-        return false;
+    {
+        std::lock_guard<std::mutex> hold(request->lock);
+        request->stop = true;
+        request->changed.notify_all();
     }
-    GetThread()->Wait();
-    return true;
+    if (GetThread()) {
+        GetThread()->Wait();
+    }
 }

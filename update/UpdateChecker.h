@@ -1,10 +1,13 @@
 #pragma once
 
+#include <wx/buffer.h>
 #include <wx/event.h>
 #include <wx/string.h>
 #include <wx/thread.h>
 
-#include <atomic>
+#include <memory>
+
+#include "HttpGet.h"
 
 class wxWindow;
 
@@ -31,10 +34,10 @@ class UpdateChecker : public wxObject, public wxThreadHelper {
     // are equal, any other text counts as newer.
     static bool IsNewer(const wxString& offered, const wxString& current);
 
-    // At shutdown: asks the worker to give up its request, posts nothing
-    // more and waits up to timeoutMs for it to end; true when it has ended
-    // (and is joined).
-    bool StopAndWait(int timeoutMs);
+    // At shutdown: the worker gives up at once, posts nothing more and is
+    // joined. Its request, when libcurl holds it up where it cannot be ended
+    // (a name lookup, a file that does not open), is left to end by itself.
+    void StopAndWait();
 
     // Written by the owner before the start.
     wxString url;
@@ -49,10 +52,13 @@ class UpdateChecker : public wxObject, public wxThreadHelper {
     wxString caFile;
 
   private:
-    wxString Check();
+    // The request of one check, shared with the thread that runs it.
+    struct Request;
 
-    std::atomic<bool> stopRequested;
+    wxString Check();
+    HttpGet::Outcome Fetch(wxMemoryBuffer& body);
+
+    std::shared_ptr<Request> request;
     // Guards notifyWindow once the worker runs.
     wxMutex notifyLock;
-    wxSemaphore ended;
 };

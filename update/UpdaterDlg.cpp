@@ -51,11 +51,21 @@ const std::uint32_t kStepBytes = 4096;
 
 // GTK takes all input from the windows of a group while one of them runs
 // modally, as the main window does for the whole run: the download window
-// gets a group of its own, so its Cancel button can be pressed.
+// gets a group of its own, so its Cancel button can be pressed. Its message
+// boxes join it as its transients.
 void LeaveModalGroup(wxWindow* window) {
     GtkWindowGroup* group = gtk_window_group_new();
     gtk_window_group_add_window(group, GTK_WINDOW(window->GetHandle()));
     g_object_unref(group);
+}
+
+// A file that replaces another takes its permissions, without set-id bits
+// (the content is new).
+void KeepPermissions(const wxString& replaced, const wxString& file) {
+    wxStructStat old;
+    if (wxStat(replaced, &old) == 0) {
+        wxFileName(file).SetPermissions(old.st_mode & 0777);
+    }
 }
 
 }  // namespace
@@ -174,12 +184,18 @@ void UpdaterDlg::CreateControls() {
     targetText->SetValidator(wxTextValidator(wxFILTER_NONE, &targetPath));
 }
 
-bool UpdaterDlg::FetchUpdateInfo(const wxString& name) {
+void UpdaterDlg::KeepAbove(wxWindow* owner) {
+    gtk_window_set_transient_for(GTK_WINDOW(GetHandle()), GTK_WINDOW(owner->GetHandle()));
+    // A transient joins its parent's input group when the parent has one.
+    LeaveModalGroup(this);
+}
+
+UpdaterDlg::InfoOutcome UpdaterDlg::FetchUpdateInfo(const wxString& name) {
     wxBusyCursor busy;
     wxMemoryBuffer body;
     if (UpdateInfo::Fetch(UpdateAddress::InfoUrl(settings.fileHost, name), settings.caFile, body) !=
         HttpGet::done) {
-        return false;
+        return infoNotFetched;
     }
     // A document that does not load has no entries; the download then
     // fails at its start.
@@ -189,7 +205,7 @@ bool UpdaterDlg::FetchUpdateInfo(const wxString& name) {
     for (int i = 0; i < 5; ++i) {
         data[i] = info.Entry(wxString::Format("Data%d", i + 1));
         if (!DecryptField(data[i], settings.infoKey)) {
-            return false;
+            return infoUnreadable;
         }
         data[i].Trim(true);
     }
@@ -202,7 +218,7 @@ bool UpdaterDlg::FetchUpdateInfo(const wxString& name) {
     data3 = data[2];
     userName = data[3];
     password = data[4];
-    return true;
+    return infoRead;
 }
 
 void UpdaterDlg::StartDownload(wxInitDialogEvent&) {
@@ -211,8 +227,11 @@ void UpdaterDlg::StartDownload(wxInitDialogEvent&) {
         return;
     }
     TransferDataToWindow();
-    if (!FetchUpdateInfo(infoFileName)) {
-        wxMessageBox("Could not connect to server", "Error", wxOK | wxCENTRE, this);
+    const InfoOutcome info = FetchUpdateInfo(infoFileName);
+    if (info != infoRead) {
+        wxMessageBox(info == infoNotFetched ? "Could not connect to server"
+                                            : "Could not read the update information",
+                     "Error", wxOK | wxCENTRE, this);
         Dismiss();
         return;
     }
@@ -344,6 +363,9 @@ void UpdaterDlg::OnDownloadFinished(wxNotifyEvent&) {
     bool saved;
     {
         wxLogNull quiet;
+        if (replaceTarget) {
+            KeepPermissions(targetPath, temporaryPath);
+        }
         saved = wxRenameFile(temporaryPath, targetPath, replaceTarget);
         if (!saved) {
             wxRemoveFile(temporaryPath);

@@ -44,11 +44,21 @@ class UpdaterDlg : public wxFrame, public wxThreadHelper {
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
     void CreateControls();
+    // Stacked above owner, and its messages with it, while it stays a window
+    // of its own (no parent, input of its own). A window manager may keep a
+    // modal window without a transient parent, as the main window is, above
+    // every other window of the program that is not transient for it.
+    void KeepAbove(wxWindow* owner);
 
+    enum InfoOutcome {
+        infoRead,
+        infoNotFetched,  // no usable answer from the file host
+        infoUnreadable,  // the key does not fit, or an entry is not enciphered text
+    };
     // Reads the update information from the file host (GUI thread, busy
-    // cursor): the version, the download address and the credentials.
-    // False when it could not be fetched or its entries not deciphered.
-    bool FetchUpdateInfo(const wxString& name);
+    // cursor): the version, the download address and the credentials. No
+    // member changes unless it is read.
+    InfoOutcome FetchUpdateInfo(const wxString& name);
     wxThread::ExitCode Entry() override;
     // "Could not download file.", then the window closes.
     void ShowDownloadError();

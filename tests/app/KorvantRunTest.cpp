@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "GuiTest.h"
+#include "ProgramEnvironment.h"
 #include "QuvConfig.h"
 #include "X11Windows.h"
 
@@ -36,12 +37,7 @@ class KorvantRun : public testing::Test {
 
     // Starts the program, waits for its window, closes it, waits for the end.
     int StartAndClose(const std::vector<wxString>& arguments = {}) {
-        wxExecuteEnv env;
-        wxGetEnvMap(&env.env);
-        env.env["HOME"] = home;
-        env.env["XDG_DATA_HOME"] = home + "/.local/share";
-        env.env["XDG_CONFIG_HOME"] = home + "/.config";
-        env.cwd = home;
+        wxExecuteEnv env = ProgramEnvironment(home);
         std::vector<wxCharBuffer> buffers = {wxString(KORVANT_EXE).fn_str()};
         for (const wxString& a : arguments) {
             buffers.push_back(a.fn_str());

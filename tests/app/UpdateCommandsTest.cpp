@@ -1,17 +1,19 @@
 // The main window's About command and online update against a local
 // server: the about box and its texts, one check at a time, the messages
 // of the check's outcomes, the question, the folder and the download
-// window, the wait for a running check at the end, and the download
-// window taking input while the main window runs modally.
+// window, the wait for a running check at the end, the download window
+// taking input while the main window runs modally, and the built program
+// ending at once while its check is held up.
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/process.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,66 +21,38 @@
 #include "AskDownloadDlg.h"
 #include "FileChooser.h"
 #include "GenericAbout.h"
+#include "GtkWindows.h"
 #include "GuiTest.h"
 #include "KivMainPage.h"
 #include "KorvantVersion.h"
 #include "ModalCapture.h"
 #include "ModalClick.h"
+#include "ProgramEnvironment.h"
+#include "QuvConfig.h"
+#include "StalledHttps.h"
 #include "TestHttpServer.h"
 #include "UpdateChecker.h"
 #include "UpdateDocuments.h"
+#include "UpdateFixture.h"
 #include "UpdateSettings.h"
 #include "UpdaterDlg.h"
+#include "X11Windows.h"
+#include "XPointer.h"
 
 namespace {
-
-const char* const kName = "korvant-99.0.tar.gz";
 
 wxString RunningVersion() {
     return wxString::Format("%s.%d", kKorvantVersion, kKorvantBuild);
 }
 
-void SetUpdateSetting(const char* key, const wxString& value) {
-    wxGetApp().settings.WriteString(UpdateSettings::section, key, value);
+// Clicks a point of a top-level window of another program, by its title.
+bool ClickInWindow(const char* title, wxPoint at) {
+    int x = 0, y = 0;
+    return X11FrameOrigin(title, x, y) && XPointer::ClickScreen(wxPoint(x, y) + at);
 }
 
-std::string ReadFile(const wxString& path) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class UpdateCommandsTest : public testing::Test {
+class UpdateCommandsTest : public UpdateFixture {
   protected:
-    void SetUp() override {
-        ASSERT_NE(server.Port(), 0);
-        folder = wxFileName::CreateTempFileName("kivupdate");
-        wxRemoveFile(folder);
-        wxMkdir(folder, 0700);
-        server.WriteFile(std::string("files/") + kName, "the new version");
-        server.WriteFile("uvi/KIV.uvi", DownloadDocument("99.0", "/files/", kName));
-        SetUpdateSetting("updateCheckHost", server.HostSetting());
-        SetUpdateSetting("updateFileHost", server.HostSetting());
-        SetUpdateSetting("updateInfoKey", kTestInfoKey);
-        SetUpdateSetting("supportUrl", "mailto:support@example.org");
-        SetUpdateSetting("homepageUrl", "https://example.org/korvant/");
-        SetFileChooser([this](const FileRequest& request) {
-            requests.push_back(request);
-            return folder;
-        });
-        page = OpenMainPage();
-    }
-    void TearDown() override {
-        SetFileChooser(nullptr);
-        wxGetApp().settings.DeleteSection(wxString(UpdateSettings::section) + "/");
-        if (page) {
-            page->Destroy();
-            PumpFor(20);
-        }
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-    }
-
     void About() {
         wxCommandEvent command(wxEVT_MENU, KivMainPage::ID_ABOUT);
         page->ProcessWindowEvent(command);
@@ -96,11 +70,6 @@ class UpdateCommandsTest : public testing::Test {
         }
         return count;
     }
-
-    TestHttpServer server;
-    wxString folder;
-    std::vector<FileRequest> requests;
-    KivMainPage* page = nullptr;
 };
 
 }  // namespace
@@ -202,21 +171,26 @@ TEST_F(UpdateCommandsTest, OutcomesOfTheCheckAndTheirMessages) {
     const wxString closed = wxString::Format("http://127.0.0.1:%d", TestHttpServer::ClosedPort());
     const wxString failure =
         "Connection Error: Could not connect to server!\nPlease check your internet connection.";
+    const std::string current = UpdateInfoDocument({{"Version", RunningVersion().ToStdString()}});
+    // Over the size the update information may take.
+    const std::string oversized =
+        UpdateInfoDocument({{"Version", "99.0"}, {"Info", std::string(70000, 'x')}});
     const struct {
         wxString host;
+        std::string document;
         bool manual;
         wxString message;
         long style;
     } cases[] = {
-        {"", true, failure, wxOK | wxICON_ERROR},
-        {closed, false, failure, wxOK | wxICON_ERROR},
-        {server.HostSetting(), true, "Message: No update available!", wxOK | wxCENTRE},
-        {server.HostSetting(), false, "", 0},
+        {"", current, true, failure, wxOK | wxICON_ERROR},
+        {closed, current, false, failure, wxOK | wxICON_ERROR},
+        {server.HostSetting(), current, true, "Message: No update available!", wxOK | wxCENTRE},
+        {server.HostSetting(), current, false, "", 0},
+        {server.HostSetting(), oversized, true, failure, wxOK | wxICON_ERROR},
     };
-    server.WriteFile("uvi/KIV.uvi",
-                     UpdateInfoDocument({{"Version", RunningVersion().ToStdString()}}));
     for (const auto& c : cases) {
         SetUpdateSetting("updateCheckHost", c.host);
+        server.WriteFile("uvi/KIV.uvi", c.document);
         ModalCapture capture;
         page->CheckForUpdate(c.manual);
         ASSERT_TRUE(CheckHandled());
@@ -226,7 +200,7 @@ TEST_F(UpdateCommandsTest, OutcomesOfTheCheckAndTheirMessages) {
             shown += dialog.caption + ": " + dialog.message;
             style = dialog.style;
         }
-        EXPECT_EQ(shown, c.message) << c.host << " " << c.manual;
+        EXPECT_EQ(shown, c.message) << c.host << " " << c.manual << " " << c.document.size();
         EXPECT_EQ(style & (wxOK | wxICON_ERROR | wxCENTRE), c.style);
     }
 }
@@ -313,4 +287,68 @@ TEST_F(UpdateCommandsTest, TheDownloadWindowTakesInputWhileTheMainWindowIsModal)
     EXPECT_FALSE(window);
     wxArrayString left;
     EXPECT_EQ(wxDir::GetAllFiles(folder, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 0u);
+}
+
+TEST_F(UpdateCommandsTest, TheProgramEndsAtOnceWhileItsCheckIsHeldUp) {
+    StalledHttps stalled;
+    ASSERT_NE(stalled.Port(), 0);
+    // Where a user clicks, found in this program's windows: the built
+    // program lays out the same ones.
+    wxPoint aboutTool;
+    ASSERT_TRUE(ToolCentreIn(page->toolBar, KivMainPage::ID_ABOUT, page, aboutTool));
+    wxPoint updateButton;
+    RunAndClick([this] { About(); },
+                [&]() -> wxWindow* {
+                    auto* about = FindTopLevel<GenericAbout>("About");
+                    if (!about) {
+                        return nullptr;
+                    }
+                    updateButton = CentreIn(about->updateButton, about);
+                    return about->okButton;
+                });
+    // Only the program's windows are left with these titles.
+    page->Destroy();
+    page = nullptr;
+    PumpFor(50);
+
+    const wxString home = folder + "/home";
+    ASSERT_TRUE(wxFileName::Mkdir(home + "/.korvant", 0700, wxPATH_MKDIR_FULL));
+    {
+        QuvConfig settings(wxEmptyString);
+        settings.compressed = true;
+        settings.WriteString(UpdateSettings::section, "updateCheckHost", stalled.HostSetting());
+        settings.WriteString(UpdateSettings::section, "testCaFile", stalled.CaFile());
+        settings.WriteString(UpdateSettings::section, "supportUrl", "mailto:support@example.org");
+        settings.WriteString(UpdateSettings::section, "homepageUrl", "https://example.org/");
+        ASSERT_TRUE(settings.Save(home + "/.korvant/korvant.quvc"));
+    }
+    wxExecuteEnv env = ProgramEnvironment(home);
+    wxProcess program;
+    bool ended = false;
+    int status = 0;
+    program.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
+        ended = true;
+        status = event.GetExitCode();
+    });
+    const long pid = wxExecute(KORVANT_EXE, wxEXEC_ASYNC, &program, &env);
+    ASSERT_GT(pid, 0);
+    // Long enough for a sanitised build to start on a busy machine.
+    ASSERT_TRUE(X11WaitForWindow("Korvant", 180000));
+    ASSERT_TRUE(ClickInWindow("Korvant", aboutTool));
+    ASSERT_TRUE(X11WaitForWindow("About", 30000)) << "the About tool was missed";
+    ASSERT_TRUE(ClickInWindow("About", updateButton));
+    EXPECT_TRUE(PumpUntil([&] { return StalledHttps::Waiting(pid); }, 30000))
+        << "no check was held up";
+
+    wxStopWatch clock;
+    EXPECT_TRUE(X11CloseWindow("Korvant"));
+    EXPECT_TRUE(PumpUntil([&] { return ended; }, 5000))
+        << "still running " << clock.Time() << " ms after its window was closed";
+    if (!ended) {
+        wxProcess::Kill(pid, wxSIGKILL);
+        PumpUntil([&] { return ended; }, 5000);
+    }
+    // The toolkit reports exit codes as signed bytes: 255 reads -1. A leak
+    // at the end would have given the sanitiser's status instead.
+    EXPECT_EQ(status, -1);
 }

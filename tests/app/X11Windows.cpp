@@ -40,13 +40,14 @@ Window FindWindowNamed(Display* display, Window parent, const char* title) {
 }
 
 // The first values of a CARDINAL or WINDOW property; empty when it is unset.
-std::vector<long> LongProperty(Display* display, Window window, const char* name, Atom kind) {
+std::vector<long> LongProperty(Display* display, Window window, const char* name, Atom kind,
+                               long most = 16) {
     std::vector<long> values;
     Atom type;
     int format;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 16, False, kind,
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, most, False, kind,
                            &type, &format, &count, &after, &data) == Success &&
         data) {
         const long* longs = reinterpret_cast<const long*>(data);
@@ -167,6 +168,17 @@ bool X11WindowManagerRunning() {
              .empty();
     XCloseDisplay(display);
     return running;
+}
+
+std::vector<unsigned long> X11StackingOrder() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return {};
+    }
+    const std::vector<long> order = LongProperty(display, DefaultRootWindow(display),
+                                                 "_NET_CLIENT_LIST_STACKING", XA_WINDOW, 1024);
+    XCloseDisplay(display);
+    return std::vector<unsigned long>(order.begin(), order.end());
 }
 
 bool X11FrameOrigin(const char* title, int& x, int& y) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // Whether a top-level window with this title is mapped.
 bool X11WindowShown(const char* title);
 
@@ -15,6 +17,10 @@ bool X11WindowHasState(const char* title, const char* state);
 // Sends the window WM_DELETE_WINDOW, as a close box does; false when no
 // window has this title.
 bool X11CloseWindow(const char* title);
+
+// The client windows as the window manager stacks them, bottom first
+// (_NET_CLIENT_LIST_STACKING); empty without a manager.
+std::vector<unsigned long> X11StackingOrder();
 
 // Whether a window manager has announced itself on the root window.
 bool X11WindowManagerRunning();

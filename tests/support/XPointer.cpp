@@ -53,3 +53,9 @@ bool Wheel(wxWindow* window, wxPoint at, bool up) {
 }
 
 }  // namespace XPointer
+
+bool XPointer::ClickScreen(wxPoint at) {
+    const std::string command = "xdotool mousemove " + std::to_string(at.x) + " " +
+                                std::to_string(at.y) + " click 1 >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}

@@ -20,5 +20,9 @@ bool Click(wxWindow* window, wxPoint at);
 bool Flick(wxWindow* window, wxPoint from, wxPoint to);
 // A wheel notch up or down over the point.
 bool Wheel(wxWindow* window, wxPoint at, bool up);
+// A click at a point of the screen, without handling this program's events
+// before or after: for steps that run inside a modal run, and for windows
+// of other programs.
+bool ClickScreen(wxPoint at);
 
 }  // namespace XPointer

@@ -2,11 +2,16 @@
 // information's cases and the result event.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
 
+#include <unistd.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "GuiTest.h"
+#include "StalledHttps.h"
 #include "TestHttpServer.h"
 #include "UpdateAddress.h"
 #include "UpdateChecker.h"
@@ -76,7 +81,6 @@ TEST(UpdateChecker, ReadsTheOfferedVersionAndItsDescription) {
     TestHttpServer server;
     ASSERT_NE(server.Port(), 0);
     const wxString url = UpdateAddress::InfoUrl(server.HostSetting(), "KIV.uvi");
-    const std::string big(70000, 'x');
     const struct {
         std::string document;
         const char* newVersion;
@@ -93,7 +97,6 @@ TEST(UpdateChecker, ReadsTheOfferedVersionAndItsDescription) {
         {UpdateInfoDocument({{"Version", ""}}), "", ""},
         {"<QUV_Update_Info><Update_Data><Version val=\"2.0\"/>", "", ""},
         {"not the update information", "", ""},
-        {UpdateInfoDocument({{"Version", "2.0"}, {"Info", big}}), "", ""},
     };
     for (const auto& c : cases) {
         server.WriteFile("uvi/KIV.uvi", c.document);
@@ -107,16 +110,25 @@ TEST(UpdateChecker, ReadsTheOfferedVersionAndItsDescription) {
     }
 }
 
-TEST(UpdateChecker, UnreachableInformationIsAConnectionFailure) {
+TEST(UpdateChecker, UnreachableOrUnusableInformationIsAConnectionFailure) {
     TestHttpServer server;
     ASSERT_NE(server.Port(), 0);
-    server.SetRoutes(
-        R"({"/uvi/KIV.uvi": {"status": 302, "headers": {"Location": "/x"}, "body": ""}})");
+    // Over the size the update information may take, with and without a length.
+    const std::string big =
+        UpdateInfoDocument({{"Version", "5.3.0"}, {"Info", std::string(70000, 'x')}});
+    server.WriteFile("uvi/big.uvi", big);
+    server.WriteFile("uvi/big-chunked.uvi", big);
+    server.SetRoutes(R"({
+        "/uvi/KIV.uvi": {"status": 302, "headers": {"Location": "/x"}, "body": ""},
+        "/uvi/big-chunked.uvi": {"file": "uvi/big-chunked.uvi", "length": "chunked"}
+    })");
     const wxString closed =
         wxString::Format("http://127.0.0.1:%d/uvi/KIV.uvi", TestHttpServer::ClosedPort());
     for (const wxString& url :
          {UpdateAddress::InfoUrl(server.HostSetting(), "KIV.uvi"),
-          UpdateAddress::InfoUrl(server.HostSetting(), "missing.uvi"), closed, wxString()}) {
+          UpdateAddress::InfoUrl(server.HostSetting(), "missing.uvi"),
+          UpdateAddress::InfoUrl(server.HostSetting(), "big.uvi"),
+          UpdateAddress::InfoUrl(server.HostSetting(), "big-chunked.uvi"), closed, wxString()}) {
         const Outcome outcome = Check(url, true);
         EXPECT_TRUE(outcome.connectionFailed) << url;
         EXPECT_EQ(outcome.eventInt, 0) << url;
@@ -146,22 +158,40 @@ TEST(UpdateChecker, WithoutWindowKeepsItsResultAndPostsNothing) {
     EXPECT_EQ(checker.newVersion, "5.3.0");
 }
 
-TEST(UpdateChecker, StopsQuicklyAtShutdown) {
+TEST(UpdateChecker, StopsAtOnceAtShutdown) {
     TestHttpServer server;
     ASSERT_NE(server.Port(), 0);
     server.SetRoutes(R"({"/uvi/KIV.uvi": {"hold": 30, "body": "late"}})");
-    bool posted = false;
-    auto* window = new wxFrame(nullptr, wxID_ANY, "checks");
-    window->Bind(wxEVT_UPDATE_CHECKED, [&](wxNotifyEvent&) { posted = true; });
-    auto checker = std::make_unique<UpdateChecker>();
-    checker->url = UpdateAddress::InfoUrl(server.HostSetting(), "KIV.uvi");
-    checker->notifyWindow = window;
-    ASSERT_TRUE(checker->Start());
-    ASSERT_TRUE(PumpUntil([&] { return !server.Requests().empty(); }));
-    // Well before the server would answer.
-    EXPECT_TRUE(checker->StopAndWait(15000));
-    checker.reset();
-    PumpFor(50);
-    EXPECT_FALSE(posted);
-    window->Destroy();
+    StalledHttps stalled;
+    ASSERT_NE(stalled.Port(), 0);
+    const struct {
+        const char* held;
+        wxString url;
+        wxString caFile;
+        std::function<bool()> waiting;
+    } cases[] = {
+        {"by the server", UpdateAddress::InfoUrl(server.HostSetting(), "KIV.uvi"), "",
+         [&] { return !server.Requests().empty(); }},
+        {"inside libcurl", UpdateAddress::InfoUrl(stalled.HostSetting(), "KIV.uvi"),
+         stalled.CaFile(), [] { return StalledHttps::Waiting(getpid()); }},
+    };
+    for (const auto& c : cases) {
+        bool posted = false;
+        auto* window = new wxFrame(nullptr, wxID_ANY, "checks");
+        window->Bind(wxEVT_UPDATE_CHECKED, [&](wxNotifyEvent&) { posted = true; });
+        auto checker = std::make_unique<UpdateChecker>();
+        checker->url = c.url;
+        checker->caFile = c.caFile;
+        checker->notifyWindow = window;
+        ASSERT_TRUE(checker->Start());
+        ASSERT_TRUE(PumpUntil(c.waiting, 10000)) << c.held;
+        // Well before the server would answer or libcurl could call back.
+        wxStopWatch clock;
+        checker->StopAndWait();
+        EXPECT_LT(clock.Time(), 2000) << c.held;
+        checker.reset();
+        PumpFor(50);
+        EXPECT_FALSE(posted) << c.held;
+        window->Destroy();
+    }
 }

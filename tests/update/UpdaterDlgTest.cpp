@@ -248,22 +248,31 @@ TEST_F(UpdaterTest, DownloadWithoutLengthOrOfNoBytes) {
     EXPECT_TRUE(wxFileExists(folder + "/empty.bin"));
 }
 
-TEST_F(UpdaterTest, InformationThatCannotBeReadIsAConnectionFailure) {
+TEST_F(UpdaterTest, InformationNotFetchedOrNotReadSaysWhich) {
+    const wxString notFetched = "Error: Could not connect to server|";
+    const wxString notRead = "Error: Could not read the update information|";
+    const std::string offer = DownloadDocument("1.3.200", "/files/", kName);
+    const std::string notHex = UpdateInfoDocument(
+        {{"Version", "1.3.200"}, {"Data1", "/files/"}, {"Data2", Enciphered(kName)}});
     const struct {
-        bool serve;
+        std::string document;  // none: no information on the server
         const char* key;
         int port;
+        wxString message;
     } cases[] = {
-        {true, "Korvant test key 24charX", 0},  // wrong key: 8-bit garbage
-        {true, "", 0},                          // no key set
-        {false, kTestInfoKey, 0},               // no information on the server
-        {true, kTestInfoKey, TestHttpServer::ClosedPort()},
+        {offer, "Korvant test key 24charX", 0, notRead},  // wrong key: 8-bit garbage
+        {offer, "", 0, notRead},                          // no key set
+        {offer, "Korvant test key", 0, notRead},          // too short
+        {notHex, kTestInfoKey, 0, notRead},
+        {"", kTestInfoKey, 0, notFetched},
+        {offer, kTestInfoKey, TestHttpServer::ClosedPort(), notFetched},
+        {offer + std::string(70000, ' '), kTestInfoKey, 0, notFetched},  // over the cap
     };
     for (const auto& c : cases) {
-        if (c.serve) {
-            Offer("/files/", kName);
-        } else {
+        if (c.document.empty()) {
             wxRemoveFile(server.Root() + "/uvi/KIV.uvi");
+        } else {
+            server.WriteFile("uvi/KIV.uvi", c.document);
         }
         capture.Clear();
         wxWeakRef<UpdaterDlg> window = Open(folder + "/");
@@ -272,7 +281,7 @@ TEST_F(UpdaterTest, InformationThatCannotBeReadIsAConnectionFailure) {
             window->settings.fileHost = wxString::Format("http://127.0.0.1:%d", c.port);
         }
         EXPECT_TRUE(PumpUntil([&] { return !window; }, 20000));
-        EXPECT_EQ(Messages(), "Error: Could not connect to server|") << c.key;
+        EXPECT_EQ(Messages(), c.message) << c.key << " " << c.document.substr(0, 160);
         EXPECT_TRUE(FolderContents(folder).empty());
     }
     // Nothing but the information was asked for.
@@ -289,13 +298,13 @@ TEST_F(UpdaterTest, FetchUpdateInfoFillsTheMembersOrNone) {
     window->settings.fileHost = server.HostSetting();
     window->settings.infoKey = "Korvant test key 24charX";
     Offer("/files/", kName, "updater", "s3cret pw");
-    EXPECT_FALSE(window->FetchUpdateInfo("KIV.uvi"));
+    EXPECT_EQ(window->FetchUpdateInfo("KIV.uvi"), UpdaterDlg::infoUnreadable);
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(window->version, "");
     EXPECT_EQ(window->downloadUrl, "");
 
     window->settings.infoKey = kTestInfoKey;
-    EXPECT_TRUE(window->FetchUpdateInfo("KIV.uvi"));
+    EXPECT_EQ(window->FetchUpdateInfo("KIV.uvi"), UpdaterDlg::infoRead);
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(window->version, "1.3.200");
     EXPECT_EQ(window->downloadUrl, server.HostSetting() + "/files/");
@@ -306,9 +315,14 @@ TEST_F(UpdaterTest, FetchUpdateInfoFillsTheMembersOrNone) {
 
     // A document without entries reads as empty values.
     server.WriteFile("uvi/KIV.uvi", "no document");
-    EXPECT_TRUE(window->FetchUpdateInfo("KIV.uvi"));
+    EXPECT_EQ(window->FetchUpdateInfo("KIV.uvi"), UpdaterDlg::infoRead);
     EXPECT_EQ(window->version, "");
     EXPECT_EQ(window->fileName, "");
+
+    window->settings.fileHost =
+        wxString::Format("http://127.0.0.1:%d", TestHttpServer::ClosedPort());
+    EXPECT_EQ(window->FetchUpdateInfo("KIV.uvi"), UpdaterDlg::infoNotFetched);
+    EXPECT_FALSE(wxIsBusy());
     delete window;
 }
 
@@ -332,7 +346,7 @@ TEST_F(UpdaterTest, HostileEntriesAreRefusedBeforeAnyRequest) {
     Offer("/files/", "x\ty");
     capture.Clear();
     RunToEnd();
-    EXPECT_EQ(Messages(), "Error: Could not connect to server|");
+    EXPECT_EQ(Messages(), "Error: Could not read the update information|");
     for (const std::string& path : Paths()) {
         EXPECT_EQ(path, "/uvi/KIV.uvi");
     }
@@ -360,11 +374,23 @@ TEST_F(UpdaterTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(ReadFile(target), "old");
     EXPECT_EQ(Paths().size(), 1u);
 
-    capture.Clear();
-    capture.Answer(wxID_YES);
-    RunToEnd();
-    EXPECT_EQ(ReadFile(target), Pattern(10000));
-    EXPECT_EQ(FolderContents(folder).size(), 1u);
+    // The file it replaces keeps its permissions, but no set-id bit.
+    const struct {
+        mode_t before;
+        mode_t after;
+    } modes[] = {{0644, 0644}, {0755, 0755}, {0600, 0600}, {0640, 0640}, {04755, 0755}};
+    for (const auto& m : modes) {
+        std::ofstream(target.fn_str()) << "old";
+        ASSERT_EQ(chmod(target.fn_str(), m.before), 0);
+        capture.Clear();
+        capture.Answer(wxID_YES);
+        RunToEnd();
+        EXPECT_EQ(ReadFile(target), Pattern(10000));
+        EXPECT_EQ(FolderContents(folder).size(), 1u);
+        struct stat info {};
+        ASSERT_EQ(stat(target.fn_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, m.after) << std::oct << m.before;
+    }
 }
 
 TEST_F(UpdaterTest, AFailedDownloadKeepsTheFileItWouldReplace) {
