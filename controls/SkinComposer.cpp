@@ -17,6 +17,12 @@ wxImage DecodePng(const unsigned char* data, int size) {
     return LoadEmbeddedImage(EmbeddedImage{data, static_cast<std::size_t>(size)});
 }
 
+// The toolkit asserts on a bitmap made of an invalid image: bytes that were
+// no picture give an invalid bitmap instead.
+wxBitmap BitmapOf(const wxImage& image) {
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
 // A fully transparent image: the field the pieces are drawn on.
 wxImage BlankImage(int width, int height) {
     wxImage image(width, height, true);
@@ -128,7 +134,7 @@ SkinComposer::SkinComposer(const wxBitmap& strip, int frames) {
 }
 
 SkinComposer::SkinComposer(const unsigned char* data, int size, int frames)
-    : SkinComposer(wxBitmap(DecodePng(data, size)), frames) {
+    : SkinComposer(BitmapOf(DecodePng(data, size)), frames) {
     skin.templateData = data;
     skin.templateSize = size;
 }

@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "ImageLoader.h"
 #include "SkinComposer.h"
@@ -90,6 +91,7 @@ void zrbChoice::Init() {
     focusFrame = false;
     lastItem = -1;
     textMargin = 4;
+    listPick = wxNOT_FOUND;
     popup = new InfoPop;
     SetButtonPosition(itemHeight, -1, wxRIGHT, 0);
 }
@@ -224,6 +226,36 @@ wxSize zrbChoice::DoGetBestSize() const {
 void zrbChoice::PrepareBackground(wxDC& dc, const wxRect& rect, int) const {
     dc.DestroyClippingRegion();
     dc.SetClippingRegion(rect);
+}
+
+// The toolkit counts the drop-down list's window, a top-level child of the
+// control, as a child that takes the focus in its place, and so makes the
+// control unfocusable once the list exists: Tab passed it by, and a click
+// gave it a focus that the keys never reached. It has no other children.
+void zrbChoice::SetCanFocus(bool) {
+    wxOwnerDrawnComboBox::SetCanFocus(true);
+}
+
+void zrbChoice::ShowPopup() {
+    listPick = wxNOT_FOUND;
+    wxOwnerDrawnComboBox::ShowPopup();
+}
+
+// A letter typed in the open list picks its item at once; the Enter or click
+// that then closes the list picks the same item again, which the parent has
+// heard of already. Told apart as the toolkit queues each pick: the
+// letter's while the list is open, the closing one once it has closed.
+void zrbChoice::QueueEvent(wxEvent* event) {
+    if (event->GetEventType() == wxEVT_COMBOBOX) {
+        const int item = static_cast<wxCommandEvent*>(event)->GetInt();
+        if (IsPopupShown()) {
+            listPick = item;
+        } else if (std::exchange(listPick, wxNOT_FOUND) == item) {
+            delete event;
+            return;
+        }
+    }
+    wxOwnerDrawnComboBox::QueueEvent(event);
 }
 
 int zrbChoice::FaceLook() const {

@@ -36,6 +36,12 @@ class zrbChoice : public wxOwnerDrawnComboBox {
     void SetItemImages(const unsigned char* data, int size, int frames);
 
     void PrepareBackground(wxDC& dc, const wxRect& rect, int flags) const override;
+    // Keeps the control itself in the keyboard's focus order.
+    void SetCanFocus(bool canFocus) override;
+    // Each opening of the list starts without a pick from it.
+    void ShowPopup() override;
+    // Picks of the drop-down list reach the control through its queue.
+    void QueueEvent(wxEvent* event) override;
 
     wxColour colPopupBack;
     wxColour colPopupText;
@@ -88,4 +94,8 @@ class zrbChoice : public wxOwnerDrawnComboBox {
     wxFont TextFont() const;
     void ShowPopupFor(int row);
     void SetHot(bool hot);
+
+    // The item that a letter typed in the list picked during its present
+    // opening; wxNOT_FOUND for none.
+    int listPick;
 };

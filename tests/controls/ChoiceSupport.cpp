@@ -42,7 +42,11 @@ bool Xdotool(const std::string& arguments) {
 
 bool MovePointer(PointerRoad road, wxPoint screen) {
     if (road == PointerRoad::kXdotool) {
-        // --sync returns once the pointer is there.
+        // --sync returns once the pointer has moved there, and waits long
+        // for a pointer that is there already.
+        if (wxGetMousePosition() == screen) {
+            return true;
+        }
         return Xdotool("mousemove --sync " + std::to_string(screen.x) + " " +
                        std::to_string(screen.y));
     }
@@ -65,6 +69,16 @@ bool ReleaseButton(PointerRoad road) {
     }
     wxUIActionSimulator sim;
     return sim.MouseUp();
+}
+
+bool OpenByClick(TestChoice* choice, PointerRoad road, wxPoint at) {
+    EventCounter entered(choice, wxEVT_ENTER_WINDOW);
+    const wxPoint face = choice->ClientToScreen(at);
+    return MovePointer(road, face - wxPoint(3, 0)) &&
+           PumpUntil([&] { return entered.count > 0; }, 10000) && MovePointer(road, face) &&
+           PumpUntil([&] { return (choice->ButtonState() & wxCONTROL_CURRENT) != 0; }, 10000) &&
+           PumpUntil([&] { return choice->TakesClicks(); }, 10000) && PressButton(road) &&
+           PumpUntil([&] { return choice->IsPopupShown(); }, 10000) && ReleaseButton(road);
 }
 
 EventCounter::EventCounter(wxWindow* window, wxEventType type) : window_(window), type_(type) {

@@ -37,6 +37,11 @@ bool MovePointer(PointerRoad road, wxPoint screen);
 bool PressButton(PointerRoad road);
 bool ReleaseButton(PointerRoad road);
 
+// Opens the list as a hand does, at a point of the face: into the control,
+// then on the point, pressed once the control has the pointer and takes
+// clicks again, let go once the list is open.
+bool OpenByClick(TestChoice* choice, PointerRoad road, wxPoint at);
+
 // Counts the events of one type that reach a window; read between
 // dispatches, the count includes every event handled so far.
 class EventCounter {

@@ -7,6 +7,9 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "GuiTest.h"
 
 namespace {
@@ -187,6 +190,14 @@ void ControlWindow::KeyUp(int keycode) {
     }
     EXPECT_TRUE(PumpUntil([&] { return mouse->keyUps > before; }, kInputWaitMs))
         << "key " << keycode << " never came up";
+}
+
+void ControlWindow::PressKeys(const std::string& chord) {
+    const int presses = 1 + static_cast<int>(std::count(chord.begin(), chord.end(), '+'));
+    const int before = mouse->keyDowns;
+    EXPECT_EQ(std::system(("xdotool key " + chord).c_str()), 0) << "xdotool failed on " << chord;
+    EXPECT_TRUE(PumpUntil([&] { return mouse->keyDowns >= before + presses; }, kInputWaitMs))
+        << chord << " never arrived";
 }
 
 void ControlWindow::Deliver() {

@@ -5,6 +5,7 @@
 #include <wx/stopwatch.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // A shown frame with a panel that records the command events its controls
@@ -39,6 +40,11 @@ class ControlWindow {
     void Type(int keycode, int modifiers = wxMOD_NONE);
     void KeyDown(int keycode);
     void KeyUp(int keycode);
+    // One key, or keys held together ("shift+Tab"), typed through xdotool
+    // as a keyboard gives them; returns once the program has handled the
+    // press of each. (A release can go elsewhere: to no window of the
+    // program once the key closed a pop-up.)
+    void PressKeys(const std::string& chord);
     // Handles the events the controls have queued so far.
     void Deliver();
     // Waits until the control has the keyboard focus.

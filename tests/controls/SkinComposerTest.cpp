@@ -359,6 +359,25 @@ TEST(SkinComposer, BadInputComposesNothingAndDoesNotCrash) {
         skin.expandFrames = expand;
         EXPECT_FALSE(SkinComposer(skin).ComposeSkinStrip({60, 24}, {5, 5}, true).IsOk()) << expand;
     }
+    // PNG bytes that are no picture, none at all, or no frames.
+    struct Bytes {
+        const unsigned char* data;
+        int size;
+        int frames;
+    };
+    const std::vector<unsigned char> png = EncodePng(Transparent(6, 4));
+    for (const Bytes& b :
+         {Bytes{garbage, sizeof garbage, 3}, Bytes{png.data(), 0, 3}, Bytes{nullptr, 10, 3},
+          Bytes{png.data(), 20, 3}, Bytes{png.data(), static_cast<int>(png.size()), 0}}) {
+        SCOPED_TRACE(testing::Message() << b.size << " bytes, " << b.frames << " frames");
+        SkinComposer composer(b.data, b.size, b.frames);
+        EXPECT_EQ(composer.templateImage, nullptr);
+        EXPECT_EQ(composer.frameSize, wxSize(0, 0));
+        EXPECT_EQ(composer.skin.templateData, b.data);
+        EXPECT_EQ(composer.skin.templateSize, b.size);
+        EXPECT_FALSE(composer.ComposeSkinStrip({60, 24}, {5, 5}, true).IsOk());
+        EXPECT_FALSE(composer.ExpandFrames({2, 4}, 6, true).IsOk());
+    }
     // A target smaller than twice the corner leaves out the stretched pieces.
     skin = DefaultSkin();
     wxBitmap small = SkinComposer(skin).ComposeSkinStrip({8, 8}, {5, 5}, true);

@@ -1,7 +1,8 @@
 // The choice box in a real window: the width rule, the face frames and
 // text looks read back in pixels, list rows, the information pop-up under
 // real pointer motion (simulator and xdotool), the queued choice event,
-// and the guards against bad indexes, skins, texts and image strips.
+// focus and keys from xdotool, and the guards against bad indexes, skins,
+// texts and image strips.
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "ChoiceKeys.h"
 #include "ChoiceSupport.h"
 #include "ControlWindow.h"
 #include "GuiTest.h"
@@ -592,17 +594,7 @@ INSTANTIATE_TEST_SUITE_P(Pointer, ChoicePopupTest,
 TEST_F(ChoiceTest, ReopenedListShowsThePopupOfTheRowLastShown) {
     TestChoice* choice = MakeSkinned();
     const PointerRoad road = PointerRoad::kXdotool;
-    // Into the face, then on it: the control takes the motion after the
-    // pointer's entry.
-    auto clickOpen = [&] {
-        EventCounter entered(choice, wxEVT_ENTER_WINDOW);
-        const wxPoint face = choice->ClientToScreen(FacePoint(choice));
-        return MovePointer(road, face - wxPoint(3, 0)) &&
-               PumpUntil([&] { return entered.count > 0; }, 10000) && MovePointer(road, face) &&
-               PumpUntil([&] { return (choice->ButtonState() & wxCONTROL_CURRENT) != 0; }, 10000) &&
-               PumpUntil([&] { return choice->TakesClicks(); }, 10000) && PressButton(road) &&
-               PumpUntil([&] { return choice->IsPopupShown(); }, 10000) && ReleaseButton(road);
-    };
+    auto clickOpen = [&] { return OpenByClick(choice, road, FacePoint(choice)); };
     ASSERT_TRUE(clickOpen());
     ASSERT_TRUE(HoverRow(road, choice, 0));
     ASSERT_TRUE(choice->popup->IsShown());
@@ -755,6 +747,16 @@ TEST_F(ChoiceTest, ParentMayDestroyTheControlOnItsChoice) {
     PumpFor(50);
     ASSERT_EQ(Choices(), 1);
     EXPECT_EQ(window.received[0].integer, 1);
+}
+
+// --- the keyboard ---
+
+TEST_F(ChoiceTest, TakesTheFocusAndTheKeysOfTheKeyboard) {
+    KeyRow(window, {20, 20}).ExpectTheKeysReachTheChoice();
+}
+
+TEST_F(ChoiceTest, LetterInTheOpenListSendsOneEventPerPick) {
+    KeyRow(window, {20, 20}).ExpectOneEventPerPickInTheOpenList();
 }
 
 // --- guards ---

@@ -1,13 +1,15 @@
 // The choice box's information pop-up under a real window manager
 // (openbox, started on this program's own X server): placed where it was
 // put, on top and visible, without focus or a task bar entry, and gone
-// again on leave and close-up. Pointer input comes from xdotool.
+// again on leave and close-up; the focus and the keys as the window
+// manager's focus handling passes them. Input comes from xdotool.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include "ChoiceKeys.h"
 #include "ChoiceSupport.h"
 #include "ControlWindow.h"
 #include "GuiTest.h"
@@ -144,17 +146,7 @@ class ChoiceUnderWindowManager : public testing::Test {
     }
 
     void Open() {
-        // As a hand would: into the control, then on it, pressed once the
-        // control has the pointer.
-        EventCounter entered(choice_, wxEVT_ENTER_WINDOW);
-        ASSERT_TRUE(MovePointer(PointerRoad::kXdotool, choice_->ClientToScreen(wxPoint(7, 12))));
-        ASSERT_TRUE(PumpUntil([&] { return entered.count > 0; }, 10000));
-        ASSERT_TRUE(MovePointer(PointerRoad::kXdotool, choice_->ClientToScreen(wxPoint(10, 12))));
-        ASSERT_TRUE(
-            PumpUntil([&] { return (choice_->ButtonState() & wxCONTROL_CURRENT) != 0; }, 10000));
-        ASSERT_TRUE(PressButton(PointerRoad::kXdotool));
-        ASSERT_TRUE(PumpUntil([&] { return choice_->IsPopupShown(); }, 10000));
-        ASSERT_TRUE(ReleaseButton(PointerRoad::kXdotool));
+        ASSERT_TRUE(OpenByClick(choice_, PointerRoad::kXdotool, {10, 12}));
         EventCounter painted(choice_->List(), wxEVT_PAINT);
         choice_->List()->Refresh();
         ASSERT_TRUE(PumpUntil([&] { return painted.count > 0; }, 10000));
@@ -236,6 +228,14 @@ TEST_F(ChoiceUnderWindowManager, PopupGoesOnLeaveAndCloseUp) {
     EXPECT_TRUE(PumpUntil([&] { return !X11WindowShown(kPopupTitle); }, 10000));
     ASSERT_TRUE(PumpUntil([&] { return window_->received.size() == 1; }, 10000));
     EXPECT_EQ(window_->received[0].integer, 2);
+}
+
+TEST_F(ChoiceUnderWindowManager, TakesTheFocusAndTheKeysOfTheKeyboard) {
+    KeyRow(*window_, {200, 20}).ExpectTheKeysReachTheChoice();
+}
+
+TEST_F(ChoiceUnderWindowManager, LetterInTheOpenListSendsOneEventPerPick) {
+    KeyRow(*window_, {200, 20}).ExpectOneEventPerPickInTheOpenList();
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/init.h>
+#ifdef KORVANT_FUZZ_GUI
+#include <wx/app.h>
+#endif
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -13,15 +17,44 @@ void AbortOnAssert(const wxString&, int, const wxString&, const wxString&, const
     std::abort();
 }
 
+#ifdef KORVANT_FUZZ_GUI
+// GTK and its display, for bitmaps and system colours; the program's own
+// arguments stay the fuzzer's.
+bool StartToolkit(const char* program) {
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "the toolkit did not start: no display? (xvfb-run)\n");
+        return false;
+    }
+    return true;
+}
+
+void StopToolkit() {
+    wxEntryCleanup();
+}
+#else
+bool StartToolkit(const char*) {
+    return wxInitialize();
+}
+
+void StopToolkit() {
+    wxUninitialize();
+}
+#endif
+
 }  // namespace
 
-// Starts the base library and makes every toolkit assertion abort, so the
-// fuzzer reports it.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// Starts the toolkit and makes every toolkit assertion abort, so the fuzzer
+// reports it.
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     // Dates are read, written and broken down in local time: UTC unless a
     // zone is chosen.
     setenv("TZ", "UTC", 0);
-    wxInitialize();
+    if (!StartToolkit((*argv)[0])) {
+        std::exit(2);
+    }
     wxSetAssertHandler(AbortOnAssert);
     return 0;
 }
@@ -34,11 +67,15 @@ void FuzzCheck(bool condition) {
 
 int WriteFuzzSeeds(int argc, char** argv,
                    const std::function<bool(const wxString& folder)>& write) {
-    wxInitializer init;
     if (argc != 2) {
         return 2;
     }
-    return write(wxString::FromUTF8(argv[1])) ? 0 : 1;
+    if (!StartToolkit(argv[0])) {
+        return 1;
+    }
+    const bool written = write(wxString::FromUTF8(argv[1]));
+    StopToolkit();
+    return written ? 0 : 1;
 }
 
 bool WriteFuzzSeed(const wxString& folder, const wxString& name, const void* data, size_t size) {
