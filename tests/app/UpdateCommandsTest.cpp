@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "GenericAbout.h"
 #include "GtkWindows.h"
 #include "GuiTest.h"
+#include "ImageLoader.h"
+#include "Images.h"
 #include "KivMainPage.h"
 #include "KorvantVersion.h"
 #include "ModalCapture.h"
@@ -49,6 +52,59 @@ wxString RunningVersion() {
 bool ClickInWindow(const char* title, wxPoint at) {
     int x = 0, y = 0;
     return X11FrameOrigin(title, x, y) && XPointer::ClickScreen(wxPoint(x, y) + at);
+}
+
+// Points at a tool of another program's window and clicks it once the tool
+// tip shows: then that program has taken the pointer onto the tool. A
+// press sent before it has may still go where the pointer was.
+bool ClickToolInWindow(const char* title, wxPoint at) {
+    int x = 0, y = 0;
+    if (!X11FrameOrigin(title, x, y)) {
+        return false;
+    }
+    const wxPoint screen = wxPoint(x, y) + at;
+    return XPointer::MoveScreen(screen) && PumpUntil(X11ToolTipShown, 30000) &&
+           XPointer::ClickScreen(screen);
+}
+
+// Whether another program's window shows the icon centred near a point:
+// each opaque pixel of the icon in its colour. The main window is mapped
+// before its controls have their places, so a click at a tool's place
+// waits for the tool to be drawn there.
+bool ShowsIcon(const char* title, wxPoint centre, const wxImage& icon) {
+    const int slack = 3;
+    const wxRect area(centre.x - icon.GetWidth() / 2 - slack,
+                      centre.y - icon.GetHeight() / 2 - slack, icon.GetWidth() + 2 * slack,
+                      icon.GetHeight() + 2 * slack);
+    const std::vector<unsigned long> pixels =
+        X11WindowPixels(title, area.x, area.y, area.width, area.height);
+    if (pixels.empty()) {
+        return false;
+    }
+    const auto near = [](unsigned long shown, const wxImage& image, int x, int y) {
+        const int colour[] = {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(static_cast<int>(shown >> (16 - 8 * c) & 0xff) - colour[c]) > 8) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int dy = 0; dy <= 2 * slack; ++dy) {
+        for (int dx = 0; dx <= 2 * slack; ++dx) {
+            bool all = true;
+            for (int y = 0; y < icon.GetHeight() && all; ++y) {
+                for (int x = 0; x < icon.GetWidth() && all; ++x) {
+                    all = (icon.HasAlpha() && icon.GetAlpha(x, y) < 255) ||
+                          near(pixels[(y + dy) * area.width + x + dx], icon, x, y);
+                }
+            }
+            if (all) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 class UpdateCommandsTest : public UpdateFixture {
@@ -334,7 +390,10 @@ TEST_F(UpdateCommandsTest, TheProgramEndsAtOnceWhileItsCheckIsHeldUp) {
     ASSERT_GT(pid, 0);
     // Long enough for a sanitised build to start on a busy machine.
     ASSERT_TRUE(X11WaitForWindow("Korvant", 180000));
-    ASSERT_TRUE(ClickInWindow("Korvant", aboutTool));
+    const wxImage aboutIcon = LoadEmbeddedBitmap(img_tool_about).ConvertToImage();
+    ASSERT_TRUE(PumpUntil([&] { return ShowsIcon("Korvant", aboutTool, aboutIcon); }, 60000))
+        << "the About tool is not drawn where this program has it";
+    ASSERT_TRUE(ClickToolInWindow("Korvant", aboutTool));
     ASSERT_TRUE(X11WaitForWindow("About", 30000)) << "the About tool was missed";
     ASSERT_TRUE(ClickInWindow("About", updateButton));
     EXPECT_TRUE(PumpUntil([&] { return StalledHttps::Waiting(pid); }, 30000))
@@ -342,7 +401,9 @@ TEST_F(UpdateCommandsTest, TheProgramEndsAtOnceWhileItsCheckIsHeldUp) {
 
     wxStopWatch clock;
     EXPECT_TRUE(X11CloseWindow("Korvant"));
-    EXPECT_TRUE(PumpUntil([&] { return ended; }, 5000))
+    // It ends in well under a second; a held-up check kept it running for
+    // good. The margin is for a sanitised program's exit on a loaded machine.
+    EXPECT_TRUE(PumpUntil([&] { return ended; }, 15000))
         << "still running " << clock.Time() << " ms after its window was closed";
     if (!ended) {
         wxProcess::Kill(pid, wxSIGKILL);

@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 
 #include <chrono>
@@ -170,6 +171,32 @@ bool X11WindowManagerRunning() {
     return running;
 }
 
+bool X11ToolTipShown() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return false;
+    }
+    Window root, up, *children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count)) {
+        const long tip =
+            static_cast<long>(XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False));
+        for (unsigned i = 0; i < count && !shown; ++i) {
+            XWindowAttributes attributes;
+            shown = XGetWindowAttributes(display, children[i], &attributes) &&
+                    attributes.map_state == IsViewable &&
+                    LongProperty(display, children[i], "_NET_WM_WINDOW_TYPE", XA_ATOM) ==
+                        std::vector<long>{tip};
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return shown;
+}
+
 std::vector<unsigned long> X11StackingOrder() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -201,4 +228,60 @@ bool X11FrameOrigin(const char* title, int& x, int& y) {
     }
     XCloseDisplay(display);
     return found;
+}
+
+namespace {
+
+// The bits of a mask as an 8-bit channel.
+unsigned long Channel(unsigned long pixel, unsigned long mask) {
+    if (!mask) {
+        return 0;
+    }
+    int shift = 0;
+    while (!((mask >> shift) & 1)) {
+        ++shift;
+    }
+    const unsigned long most = mask >> shift;
+    return ((pixel & mask) >> shift) * 255 / most;
+}
+
+// The window may go between the look and the read: that error is no
+// failure of the test.
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
+std::vector<unsigned long> X11WindowPixels(const char* title, int x, int y, int width, int height) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return {};
+    }
+    std::vector<unsigned long> pixels;
+    Window window = FindWindowNamed(display, DefaultRootWindow(display), title);
+    XWindowAttributes attributes;
+    // Asked only inside a mapped window: anything else is an X error.
+    if (window && XGetWindowAttributes(display, window, &attributes) &&
+        attributes.map_state == IsViewable && x >= 0 && y >= 0 && width > 0 && height > 0 &&
+        x + width <= attributes.width && y + height <= attributes.height) {
+        XSync(display, False);
+        const auto previous = XSetErrorHandler(IgnoreError);
+        XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        if (image) {
+            for (int row = 0; row < height; ++row) {
+                for (int column = 0; column < width; ++column) {
+                    const unsigned long pixel = XGetPixel(image, column, row);
+                    pixels.push_back(Channel(pixel, image->red_mask) << 16 |
+                                     Channel(pixel, image->green_mask) << 8 |
+                                     Channel(pixel, image->blue_mask));
+                }
+            }
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return pixels;
 }

@@ -22,9 +22,17 @@ bool X11CloseWindow(const char* title);
 // (_NET_CLIENT_LIST_STACKING); empty without a manager.
 std::vector<unsigned long> X11StackingOrder();
 
+// Whether a tool tip of any program is shown (a mapped window of the type
+// _NET_WM_WINDOW_TYPE_TOOLTIP).
+bool X11ToolTipShown();
+
 // Whether a window manager has announced itself on the root window.
 bool X11WindowManagerRunning();
 
 // Where the window's frame (its decorations included) stands on the screen;
 // false when no window has this title.
 bool X11FrameOrigin(const char* title, int& x, int& y);
+
+// The colours (0xRRGGBB) of an area of a mapped top-level window, row by
+// row; empty when no such window is mapped or the area is not inside it.
+std::vector<unsigned long> X11WindowPixels(const char* title, int x, int y, int width, int height);

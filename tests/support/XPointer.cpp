@@ -11,19 +11,26 @@ namespace XPointer {
 
 namespace {
 
+bool RunNow(const std::string& arguments) {
+    const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 // The pending events of the program are handled before and after, so that
 // the window's state is current when the pointer acts and when it is read.
 bool Run(const std::string& arguments) {
     PumpFor(20);
-    const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
-    const bool ok = std::system(command.c_str()) == 0;
+    const bool ok = RunNow(arguments);
     PumpFor(60);
     return ok;
 }
 
+std::string MoveScreenTo(wxPoint at) {
+    return "mousemove " + std::to_string(at.x) + " " + std::to_string(at.y);
+}
+
 std::string Move(wxWindow* window, wxPoint at) {
-    const wxPoint p = window->ClientToScreen(at);
-    return "mousemove " + std::to_string(p.x) + " " + std::to_string(p.y);
+    return MoveScreenTo(window->ClientToScreen(at));
 }
 
 }  // namespace
@@ -55,7 +62,9 @@ bool Wheel(wxWindow* window, wxPoint at, bool up) {
 }  // namespace XPointer
 
 bool XPointer::ClickScreen(wxPoint at) {
-    const std::string command = "xdotool mousemove " + std::to_string(at.x) + " " +
-                                std::to_string(at.y) + " click 1 >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+    return RunNow(MoveScreenTo(at) + " click 1");
+}
+
+bool XPointer::MoveScreen(wxPoint at) {
+    return RunNow(MoveScreenTo(at));
 }

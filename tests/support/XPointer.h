@@ -24,5 +24,7 @@ bool Wheel(wxWindow* window, wxPoint at, bool up);
 // before or after: for steps that run inside a modal run, and for windows
 // of other programs.
 bool ClickScreen(wxPoint at);
+// The same for a move to a point of the screen.
+bool MoveScreen(wxPoint at);
 
 }  // namespace XPointer
