@@ -19,6 +19,7 @@
 #include "MyPlotFrame.h"
 #include "PlotView.h"
 #include "SettingsKeys.h"
+#include "SettledServerRect.h"
 #include "TimeText.h"
 #include "UpdateChecker.h"
 #include "res/kiv.xpm"
@@ -49,8 +50,7 @@ wxBEGIN_EVENT_TABLE(KivMainPage, wxDialog)
     EVT_INIT_DIALOG(KivMainPage::OnInitDialog)
     EVT_CLOSE(KivMainPage::OnCloseWindow)
     EVT_SHOW(KivMainPage::OnShowWindow)
-    EVT_MOVE(KivMainPage::OnMoveWindow)
-    EVT_SIZE(KivMainPage::OnSizeWindow)
+    EVT_IDLE(KivMainPage::OnIdle)
     EVT_BUTTON(ID_BROWSE, KivMainPage::OnBrowse)
     EVT_CHOICE(ID_HOST_CHOICE, KivMainPage::OnHostApiChoice)
     EVT_UPDATE_UI(ID_HOST_CHOICE, KivMainPage::OnUpdateHostChoice)
@@ -154,7 +154,9 @@ void KivMainPage::Init() {
     scaleRangeDb = 96;
     shownValues = {blockMs, rmsMs, averagingSec};
     analysing = false;
-    placeCheckDue = false;
+    placePending = false;
+    placeAsks = 0;
+    askingStoredPlace = false;
 }
 
 bool KivMainPage::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -514,37 +516,53 @@ void KivMainPage::ReadPlacement() {
     }
 }
 
-// A window manager may place the program's first window itself: GTK maps
-// it before it has moved there while the frame's size is not known yet.
-// The first place reported after showing tells; the stored one is then
-// asked for once more, and later moves are the user's.
+// A window manager may place the program's first window elsewhere: GTK
+// maps it before the frame's decorations are known and may then shrink it
+// to its minimum, even after the stored place was asked for. So the stored
+// place is asked for again whenever the server has settled on another one,
+// until it holds there; a manager that keeps its own idea gets a few asks.
 void KivMainPage::OnShowWindow(wxShowEvent& event) {
     event.Skip();
-    placeCheckDue = event.IsShown() && !storedPlace.IsEmpty();
+    placePending = event.IsShown() && !storedPlace.IsEmpty();
 }
 
-void KivMainPage::OnMoveWindow(wxMoveEvent& event) {
+void KivMainPage::OnIdle(wxIdleEvent& event) {
     event.Skip();
-    CheckStoredPlace();
+    if (placePending) {
+        SettlePlacement();
+    }
 }
 
-void KivMainPage::OnSizeWindow(wxSizeEvent& event) {
-    event.Skip();
-    CheckStoredPlace();
-}
-
-void KivMainPage::CheckStoredPlace() {
-    if (!placeCheckDue) {
+void KivMainPage::SettlePlacement() {
+    wxRect server;
+    if (!SettledServerRect(this, server)) {
         return;
     }
-    placeCheckDue = false;
-    const wxRect place = storedPlace;
-    storedPlace = wxRect();
-    // A manager may also keep the size GTK guessed before it knew the
-    // frame's decorations.
-    if (GetRect() != place) {
-        SetSize(place);
+    // Both the server and the window's own account, which is what Quit
+    // stores: the toolkit may learn the frame's decorations late.
+    if ((server == storedPlace && GetRect() == storedPlace) || placeAsks == kMaxPlaceAsks) {
+        EndPlacement();
+    } else if (GetRect() != storedPlace) {
+        // Otherwise the last ask is still on its way.
+        ++placeAsks;
+        askingStoredPlace = true;
+        SetSize(storedPlace);
+        askingStoredPlace = false;
     }
+}
+
+void KivMainPage::EndPlacement() {
+    placePending = false;
+    storedPlace = wxRect();
+}
+
+// A place given while the stored one is still asked for, by the program or
+// a caller, wins over it.
+void KivMainPage::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+    if (placePending && !askingStoredPlace) {
+        EndPlacement();
+    }
+    wxDialog::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 void KivMainPage::ReadAnalysisValues() {

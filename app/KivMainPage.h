@@ -196,6 +196,9 @@ class KivMainPage : public wxDialog {
     // choices may have moved on since.
     AnalysisValues shownValues;
 
+  protected:
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
   private:
     void Init();
     void CreateFileRow(wxSizer* parent);
@@ -209,7 +212,8 @@ class KivMainPage : public wxDialog {
     int CaptionWidth(wxDC& dc) const;
     void SetUpFader();
     void ReadPlacement();
-    void CheckStoredPlace();
+    void SettlePlacement();
+    void EndPlacement();
     void SettleGauge();
     void ReadAnalysisValues();
     void SelectAnalysisChoices();
@@ -268,8 +272,7 @@ class KivMainPage : public wxDialog {
     // Commands and notifications.
     void OnCloseWindow(wxCloseEvent& event);
     void OnShowWindow(wxShowEvent& event);
-    void OnMoveWindow(wxMoveEvent& event);
-    void OnSizeWindow(wxSizeEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void OnBrowse(wxCommandEvent& event);
     void OnHostApiChoice(wxCommandEvent& event);
     void OnDeviceChoice(wxCommandEvent& event);
@@ -307,9 +310,13 @@ class KivMainPage : public wxDialog {
     void OnUpdateCheckResult(wxNotifyEvent& event);
 
     bool analysing;
-    // The stored placement until the shown window first reports its place.
+    // The stored placement, asked for until the window server holds the
+    // shown window there; empty from then on.
     wxRect storedPlace;
-    bool placeCheckDue;
+    bool placePending;
+    int placeAsks;
+    bool askingStoredPlace;
+    static constexpr int kMaxPlaceAsks = 4;
     // Curves that point into compareParser's arrays, and the copies that
     // older comparison curves point into once a new comparison replaces
     // those arrays.

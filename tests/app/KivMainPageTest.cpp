@@ -512,15 +512,16 @@ TEST_F(MainPageTest, StoredPlacementHoldsUnderAWindowManager) {
             kSectionInternal, kKeyWindowPos,
             WindowPos{place.x, place.y, place.width, place.height, 0, true, true});
         Open();
-        int x = -1, y = -1;
+        int x = -1, y = -1, width = -1, height = -1;
+        // What the server shows, and what the window reports and so stores.
         const auto placed = [&] {
-            return X11FrameOrigin("Korvant", x, y) && wxPoint(x, y) == place.GetPosition() &&
-                   page->GetRect() == place;
+            return X11FrameRect("Korvant", x, y, width, height) &&
+                   wxRect(x, y, width, height) == place && page->GetRect() == place;
         };
         EXPECT_TRUE(PumpUntil(placed, 5000))
-            << "the frame is at " << x << "," << y << ", the window says " << page->GetRect().x
-            << "," << page->GetRect().y << " " << page->GetRect().width << "x"
-            << page->GetRect().height;
+            << "the frame is at " << x << "," << y << " " << width << "x" << height
+            << ", the window says " << page->GetRect().x << "," << page->GetRect().y << " "
+            << page->GetRect().width << "x" << page->GetRect().height;
         // What Quit stores is the place it opened at.
         Settings().SaveWindowPos(kSectionInternal, kKeyWindowPos, page);
         WindowPos stored{};

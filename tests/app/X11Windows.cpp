@@ -209,21 +209,33 @@ std::vector<unsigned long> X11StackingOrder() {
 }
 
 bool X11FrameOrigin(const char* title, int& x, int& y) {
+    int width, height;
+    return X11FrameRect(title, x, y, width, height);
+}
+
+bool X11FrameRect(const char* title, int& x, int& y, int& width, int& height) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         return false;
     }
     Window window = FindWindowNamed(display, DefaultRootWindow(display), title);
     Window child;
-    bool found = window && XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0,
-                                                 &x, &y, &child);
+    XWindowAttributes attributes;
+    bool found =
+        window &&
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) &&
+        XGetWindowAttributes(display, window, &attributes);
     if (found) {
+        width = attributes.width;
+        height = attributes.height;
         // Left, right, top, bottom: the decorations around the client area.
         const std::vector<long> extents =
             LongProperty(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
         if (extents.size() == 4) {
             x -= static_cast<int>(extents[0]);
             y -= static_cast<int>(extents[2]);
+            width += static_cast<int>(extents[0] + extents[1]);
+            height += static_cast<int>(extents[2] + extents[3]);
         }
     }
     XCloseDisplay(display);

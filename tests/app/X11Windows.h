@@ -33,6 +33,10 @@ bool X11WindowManagerRunning();
 // false when no window has this title.
 bool X11FrameOrigin(const char* title, int& x, int& y);
 
+// The frame's place and size, its decorations included, as the server has
+// them now; false when no window has this title.
+bool X11FrameRect(const char* title, int& x, int& y, int& width, int& height);
+
 // The colours (0xRRGGBB) of an area of a mapped top-level window, row by
 // row; empty when no such window is mapped or the area is not inside it.
 std::vector<unsigned long> X11WindowPixels(const char* title, int x, int y, int width, int height);
