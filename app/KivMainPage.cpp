@@ -49,7 +49,6 @@ wxArrayString Translated(std::initializer_list<const char*> texts) {
 wxBEGIN_EVENT_TABLE(KivMainPage, wxDialog)
     EVT_INIT_DIALOG(KivMainPage::OnInitDialog)
     EVT_CLOSE(KivMainPage::OnCloseWindow)
-    EVT_SHOW(KivMainPage::OnShowWindow)
     EVT_IDLE(KivMainPage::OnIdle)
     EVT_BUTTON(ID_BROWSE, KivMainPage::OnBrowse)
     EVT_CHOICE(ID_HOST_CHOICE, KivMainPage::OnHostApiChoice)
@@ -154,9 +153,7 @@ void KivMainPage::Init() {
     scaleRangeDb = 96;
     shownValues = {blockMs, rmsMs, averagingSec};
     analysing = false;
-    placePending = false;
     placeAsks = 0;
-    askingStoredPlace = false;
 }
 
 bool KivMainPage::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -521,14 +518,13 @@ void KivMainPage::ReadPlacement() {
 // to its minimum, even after the stored place was asked for. So the stored
 // place is asked for again whenever the server has settled on another one,
 // until it holds there; a manager that keeps its own idea gets a few asks.
-void KivMainPage::OnShowWindow(wxShowEvent& event) {
-    event.Skip();
-    placePending = event.IsShown() && !storedPlace.IsEmpty();
+bool KivMainPage::PlacementPending() const {
+    return IsShown() && !storedPlace.IsEmpty();
 }
 
 void KivMainPage::OnIdle(wxIdleEvent& event) {
     event.Skip();
-    if (placePending) {
+    if (PlacementPending()) {
         SettlePlacement();
     }
 }
@@ -541,26 +537,21 @@ void KivMainPage::SettlePlacement() {
     // Both the server and the window's own account, which is what Quit
     // stores: the toolkit may learn the frame's decorations late.
     if ((server == storedPlace && GetRect() == storedPlace) || placeAsks == kMaxPlaceAsks) {
-        EndPlacement();
+        storedPlace = wxRect();
     } else if (GetRect() != storedPlace) {
-        // Otherwise the last ask is still on its way.
+        // Otherwise the last ask is still on its way. Past this class's own
+        // DoSetSize, which would take it for a new place.
         ++placeAsks;
-        askingStoredPlace = true;
-        SetSize(storedPlace);
-        askingStoredPlace = false;
+        wxDialog::DoSetSize(storedPlace.x, storedPlace.y, storedPlace.width, storedPlace.height,
+                            wxSIZE_AUTO);
     }
-}
-
-void KivMainPage::EndPlacement() {
-    placePending = false;
-    storedPlace = wxRect();
 }
 
 // A place given while the stored one is still asked for, by the program or
 // a caller, wins over it.
 void KivMainPage::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
-    if (placePending && !askingStoredPlace) {
-        EndPlacement();
+    if (PlacementPending()) {
+        storedPlace = wxRect();
     }
     wxDialog::DoSetSize(x, y, width, height, sizeFlags);
 }

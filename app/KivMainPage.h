@@ -212,8 +212,8 @@ class KivMainPage : public wxDialog {
     int CaptionWidth(wxDC& dc) const;
     void SetUpFader();
     void ReadPlacement();
+    bool PlacementPending() const;
     void SettlePlacement();
-    void EndPlacement();
     void SettleGauge();
     void ReadAnalysisValues();
     void SelectAnalysisChoices();
@@ -271,7 +271,6 @@ class KivMainPage : public wxDialog {
 
     // Commands and notifications.
     void OnCloseWindow(wxCloseEvent& event);
-    void OnShowWindow(wxShowEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnBrowse(wxCommandEvent& event);
     void OnHostApiChoice(wxCommandEvent& event);
@@ -313,9 +312,7 @@ class KivMainPage : public wxDialog {
     // The stored placement, asked for until the window server holds the
     // shown window there; empty from then on.
     wxRect storedPlace;
-    bool placePending;
     int placeAsks;
-    bool askingStoredPlace;
     static constexpr int kMaxPlaceAsks = 4;
     // Curves that point into compareParser's arrays, and the copies that
     // older comparison curves point into once a new comparison replaces

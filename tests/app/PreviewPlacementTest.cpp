@@ -3,45 +3,30 @@
 // the tooltips of the print and preview tools under real pointer input.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <gtk/gtkunixprint.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/print.h>
-#include <wx/process.h>
 #include <wx/utils.h>
 
 #include <functional>
 
 #include "DisplayFixture.h"
+#include "GtkWindows.h"
 #include "GuiTest.h"
 #include "ModalCapture.h"
+#include "PrintToFile.h"
+#include "WindowManager.h"
+#include "X11Windows.h"
 #include "XPointer.h"
 
 namespace {
 
-// One manager for the whole run, also when the tests repeat: a second one
-// cannot start while the first still holds the screen.
-class WindowManager : public testing::Environment {
-  public:
-    void SetUp() override {
-        pid = wxExecute("openbox --sm-disable", wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
-    }
-    void TearDown() override {
-        if (pid != 0) {
-            wxKill(pid, wxSIGTERM);
-            PumpUntil([this] { return !wxProcess::Exists(pid); }, 3000);
-        }
-    }
-    long pid = 0;
-};
-
-WindowManager* const g_manager =
-    static_cast<WindowManager*>(testing::AddGlobalTestEnvironment(new WindowManager));
+WindowManager* const g_manager = WindowManager::ForTheRun();
 
 class PreviewPlacementTest : public DisplayTest {
   protected:
     void SetUp() override {
-        ASSERT_NE(g_manager->pid, 0) << "openbox did not start";
+        ASSERT_TRUE(g_manager->Running()) << "openbox did not take the screen";
         // The manager runs once it maximises a window on request.
         auto* probe = new wxFrame(nullptr, wxID_ANY, "probe", wxPoint(10, 10), wxSize(200, 100));
         probe->Show();
@@ -66,68 +51,6 @@ wxPreviewFrame* ShownPreview() {
         }
     }
     return nullptr;
-}
-
-GtkDialog* ShownPrintDialog() {
-    GtkDialog* found = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next) {
-        if (GTK_IS_PRINT_UNIX_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
-            found = GTK_DIALOG(item->data);
-        }
-    }
-    g_list_free(windows);
-    return found;
-}
-
-// Whether GTK shows a tooltip (it shows one at a time).
-bool ToolTipShown() {
-    bool shown = false;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next) {
-        shown |= g_strcmp0(G_OBJECT_TYPE_NAME(item->data), "GtkTooltipWindow") == 0 &&
-                 gtk_widget_get_mapped(GTK_WIDGET(item->data));
-    }
-    g_list_free(windows);
-    return shown;
-}
-
-GtkToolbar* FindToolbar(GtkWidget* widget) {
-    if (GTK_IS_TOOLBAR(widget)) {
-        return GTK_TOOLBAR(widget);
-    }
-    GtkToolbar* found = nullptr;
-    if (GTK_IS_CONTAINER(widget)) {
-        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-        for (GList* child = children; child && !found; child = child->next) {
-            found = FindToolbar(GTK_WIDGET(child->data));
-        }
-        g_list_free(children);
-    }
-    return found;
-}
-
-// The centre of the tool whose tooltip is the text, in the tool bar's
-// window: GTK keeps where its tool items stand to itself.
-wxPoint ToolCentre(wxToolBar* toolBar, const char* tip) {
-    GtkToolbar* bar = FindToolbar(toolBar->GetHandle());
-    for (int i = 0; bar && i < gtk_toolbar_get_n_items(bar); ++i) {
-        GtkWidget* item = GTK_WIDGET(gtk_toolbar_get_nth_item(bar, i));
-        GtkWidget* button = gtk_bin_get_child(GTK_BIN(item));
-        gchar* text = button ? gtk_widget_get_tooltip_text(button) : nullptr;
-        const bool found = g_strcmp0(text, tip) == 0;
-        g_free(text);
-        if (found) {
-            GtkAllocation size;
-            gtk_widget_get_allocation(item, &size);
-            int x = 0;
-            int y = 0;
-            gtk_widget_translate_coordinates(item, toolBar->GetHandle(), size.width / 2,
-                                             size.height / 2, &x, &y);
-            return wxPoint(x, y);
-        }
-    }
-    return wxDefaultPosition;
 }
 
 // Watches, from GLib's loop (which runs inside modal dialogs as well), the
@@ -165,7 +88,7 @@ class ToolTipWatch {
             return G_SOURCE_CONTINUE;
         }
         watch->elapsedMs += kPollMs;
-        const bool shown = ToolTipShown();
+        const bool shown = X11ToolTipShown();
         if (!watch->tipWent) {
             watch->tipWent = !shown;
             watch->elapsedMs = watch->tipWent ? 0 : watch->elapsedMs;
@@ -224,19 +147,20 @@ TEST_F(PreviewPlacementTest, ToolTipGoesWhileThePrintDialogOrThePreviewIsOpen) {
         std::function<void()> close;
     };
     const Case cases[] = {
-        {KivMainPage::ID_PRINT, "Print project", [] { return ShownPrintDialog() != nullptr; },
-         [] { gtk_dialog_response(ShownPrintDialog(), GTK_RESPONSE_CANCEL); }},
+        {KivMainPage::ID_PRINT, "Print project",
+         [] { return PrintToFile::ShownDialog() != nullptr; },
+         [] { gtk_dialog_response(PrintToFile::ShownDialog(), GTK_RESPONSE_CANCEL); }},
         {KivMainPage::ID_PREVIEW, "Preview print", [] { return ShownPreview() != nullptr; },
          [] { ShownPreview()->Close(); }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tip);
-        const wxPoint tool = ToolCentre(page->toolBar, c.tip);
-        ASSERT_NE(tool, wxDefaultPosition);
+        wxPoint tool;
+        ASSERT_TRUE(ToolCentreIn(page->toolBar, c.id, page->toolBar, tool));
         // The pointer rests on the tool until its tooltip shows, as a user's
         // does before clicking.
         ASSERT_TRUE(XPointer::MoveTo(page->toolBar, tool));
         ASSERT_TRUE(XPointer::MoveTo(page->toolBar, tool + wxPoint(1, 1)));
-        ASSERT_TRUE(PumpUntil(ToolTipShown, 10000));
+        ASSERT_TRUE(PumpUntil(X11ToolTipShown, 10000));
         ToolTipWatch watch(c.up, c.close);
         ModalCapture capture;
         capture.Answer(wxID_NONE);  // the platform's print dialog shows
@@ -249,6 +173,6 @@ TEST_F(PreviewPlacementTest, ToolTipGoesWhileThePrintDialogOrThePreviewIsOpen) {
         EXPECT_EQ(page->toolBar->GetToolShortHelp(c.id), c.tip);
         ASSERT_TRUE(XPointer::MoveTo(page->toolBar, wxPoint(tool.x, -40)));
         ASSERT_TRUE(XPointer::MoveTo(page->toolBar, tool));
-        EXPECT_TRUE(PumpUntil(ToolTipShown, 10000));
+        EXPECT_TRUE(PumpUntil(X11ToolTipShown, 10000));
     }
 }

@@ -37,6 +37,7 @@
 #include "UpdateChecker.h"
 #include "UpdateDocuments.h"
 #include "UpdateFixture.h"
+#include "UpdateInfo.h"
 #include "UpdateSettings.h"
 #include "UpdaterDlg.h"
 #include "X11Windows.h"
@@ -229,8 +230,8 @@ TEST_F(UpdateCommandsTest, OutcomesOfTheCheckAndTheirMessages) {
         "Connection Error: Could not connect to server!\nPlease check your internet connection.";
     const std::string current = UpdateInfoDocument({{"Version", RunningVersion().ToStdString()}});
     // Over the size the update information may take.
-    const std::string oversized =
-        UpdateInfoDocument({{"Version", "99.0"}, {"Info", std::string(70000, 'x')}});
+    const std::string oversized = UpdateInfoDocument(
+        {{"Version", "99.0"}, {"Info", std::string(UpdateInfo::maxBytes + 1, 'x')}});
     const struct {
         wxString host;
         std::string document;
@@ -363,9 +364,10 @@ TEST_F(UpdateCommandsTest, TheProgramEndsAtOnceWhileItsCheckIsHeldUp) {
                     return about->okButton;
                 });
     // Only the program's windows are left with these titles.
+    wxWeakRef<KivMainPage> alive = page;
     page->Destroy();
     page = nullptr;
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntil([&] { return !alive; }, 15000));
 
     const wxString home = folder + "/home";
     ASSERT_TRUE(wxFileName::Mkdir(home + "/.korvant", 0700, wxPATH_MKDIR_FULL));

@@ -4,7 +4,6 @@
 // window and takes real pointer input (xdotool).
 #include <gtest/gtest.h>
 #include <wx/dir.h>
-#include <wx/process.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -23,31 +22,13 @@
 #include "UpdateDocuments.h"
 #include "UpdateFixture.h"
 #include "UpdaterDlg.h"
+#include "WindowManager.h"
 #include "X11Windows.h"
 #include "XPointer.h"
 
 namespace {
 
-// Started once for the whole run: a second manager cannot take the screen
-// while the first holds it.
-class WindowManager : public testing::Environment {
-  public:
-    void SetUp() override {
-        pid = wxExecute("openbox --sm-disable", wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE);
-        running = pid != 0 && PumpUntil(X11WindowManagerRunning, 30000);
-    }
-    void TearDown() override {
-        if (pid != 0) {
-            wxKill(pid, wxSIGTERM);
-            PumpUntil([this] { return !wxProcess::Exists(pid); }, 3000);
-        }
-    }
-    long pid = 0;
-    bool running = false;
-};
-
-WindowManager* const g_manager =
-    static_cast<WindowManager*>(testing::AddGlobalTestEnvironment(new WindowManager));
+WindowManager* const g_manager = WindowManager::ForTheRun();
 
 // Whether the window is stacked above the main window.
 bool StackedAbove(unsigned long window, unsigned long main) {
@@ -77,7 +58,7 @@ class UpdateStackingTest : public UpdateFixture {
   protected:
     void SetUp() override {
         UpdateFixture::SetUp();
-        ASSERT_TRUE(g_manager->running) << "openbox did not take the screen";
+        ASSERT_TRUE(g_manager->Running()) << "openbox did not take the screen";
     }
 
     // Opens the download window from the main window's modal run and takes

@@ -10,20 +10,19 @@ namespace {
 
 const int kPollMs = 20;
 
-GtkDialog* ShownPrintDialog() {
+}  // namespace
+
+GtkDialog* ShownDialog() {
     GtkDialog* found = nullptr;
     GList* windows = gtk_window_list_toplevels();
     for (GList* item = windows; item; item = item->next) {
-        if (GTK_IS_PRINT_UNIX_DIALOG(item->data) &&
-            gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+        if (GTK_IS_PRINT_UNIX_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
             found = GTK_DIALOG(item->data);
         }
     }
     g_list_free(windows);
     return found;
 }
-
-}  // namespace
 
 void Choose(wxPrintDialogData& data, const wxString& pdfPath) {
     wxPrintData& print = data.GetPrintData();
@@ -50,7 +49,7 @@ Answer::~Answer() {
 int Answer::Poll(void* self) {
     auto* answer = static_cast<Answer*>(self);
     answer->leftMs -= kPollMs;
-    GtkDialog* dialog = ShownPrintDialog();
+    GtkDialog* dialog = ShownDialog();
     if (!dialog) {
         if (answer->leftMs > 0) {
             return G_SOURCE_CONTINUE;

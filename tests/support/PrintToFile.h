@@ -6,7 +6,12 @@
 // Printing into a PDF file through the platform's own print dialog, as a
 // user does: the print settings name the file printer and its output file,
 // and the dialog is answered once it shows that printer.
+typedef struct _GtkDialog GtkDialog;
+
 namespace PrintToFile {
+
+// The platform's print dialog while it is on the screen, else null.
+GtkDialog* ShownDialog();
 
 // Points the settings (and every copy made of them from now on) at the
 // file printer writing a PDF file.

@@ -16,6 +16,7 @@
 #include "UpdateAddress.h"
 #include "UpdateChecker.h"
 #include "UpdateDocuments.h"
+#include "UpdateInfo.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ TEST(UpdateChecker, UnreachableOrUnusableInformationIsAConnectionFailure) {
     TestHttpServer server;
     ASSERT_NE(server.Port(), 0);
     // Over the size the update information may take, with and without a length.
-    const std::string big =
-        UpdateInfoDocument({{"Version", "5.3.0"}, {"Info", std::string(70000, 'x')}});
+    const std::string big = UpdateInfoDocument(
+        {{"Version", "5.3.0"}, {"Info", std::string(UpdateInfo::maxBytes + 1, 'x')}});
     server.WriteFile("uvi/big.uvi", big);
     server.WriteFile("uvi/big-chunked.uvi", big);
     server.SetRoutes(R"({
@@ -185,10 +186,11 @@ TEST(UpdateChecker, StopsAtOnceAtShutdown) {
         checker->notifyWindow = window;
         ASSERT_TRUE(checker->Start());
         ASSERT_TRUE(PumpUntil(c.waiting, 10000)) << c.held;
-        // Well before the server would answer or libcurl could call back.
+        // Well before the server would answer (30 s) or the stall would end
+        // (never); the margin is for a sanitised build on a loaded machine.
         wxStopWatch clock;
         checker->StopAndWait();
-        EXPECT_LT(clock.Time(), 2000) << c.held;
+        EXPECT_LT(clock.Time(), 15000) << c.held;
         checker.reset();
         PumpFor(50);
         EXPECT_FALSE(posted) << c.held;

@@ -20,6 +20,7 @@
 #include "ModalCapture.h"
 #include "TestHttpServer.h"
 #include "UpdateDocuments.h"
+#include "UpdateInfo.h"
 #include "UpdaterDlg.h"
 
 namespace {
@@ -266,7 +267,8 @@ TEST_F(UpdaterTest, InformationNotFetchedOrNotReadSaysWhich) {
         {notHex, kTestInfoKey, 0, notRead},
         {"", kTestInfoKey, 0, notFetched},
         {offer, kTestInfoKey, TestHttpServer::ClosedPort(), notFetched},
-        {offer + std::string(70000, ' '), kTestInfoKey, 0, notFetched},  // over the cap
+        {offer + std::string(UpdateInfo::maxBytes, ' '), kTestInfoKey, 0,
+         notFetched},  // over the cap
     };
     for (const auto& c : cases) {
         if (c.document.empty()) {
