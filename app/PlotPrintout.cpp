@@ -321,15 +321,19 @@ wxPen PlotPrintout::Pen(const wxColour& colour, int width) const {
     return wxPen(colour, std::max(width, units), wxPENSTYLE_SOLID);
 }
 
-// The strip left of a box's plot area: the layout's, or wider when the
-// widest label drawn there ("-190.0" on the 192 dB scale) would otherwise
-// not keep its gap before the area and one before the frame.
-int PlotPrintout::LabelStrip(wxDC& dc, int index, int strip) const {
-    const AxisData& axis = Pane(index)->yModel;
+// The strip left of the plot areas, one for all three boxes so that a moment
+// of the file stands in the same column of the page in each: the layout's,
+// or wider when the widest label drawn in any box ("-190.0" on the 192 dB
+// scale) would otherwise not keep its gap before the area and one before
+// the frame.
+int PlotPrintout::LabelStrip(wxDC& dc, int strip) const {
     int widest = 0;
-    AxisThinning::ForEachY(axis.labels, axis, kLabelEvery[index], [&](const TicEntry* entry) {
-        widest = std::max(widest, dc.GetTextExtent(entry->label).x);
-    });
+    for (int k = 0; k < kPanes; ++k) {
+        const AxisData& axis = Pane(k)->yModel;
+        AxisThinning::ForEachY(axis.labels, axis, kLabelEvery[k], [&](const TicEntry* entry) {
+            widest = std::max(widest, dc.GetTextExtent(entry->label).x);
+        });
+    }
     return std::max(strip, widest + 3 * dc.GetTextExtent("-").x);
 }
 
@@ -337,11 +341,12 @@ void PlotPrintout::DrawFrames(wxDC& dc, int labelWidth) {
     dc.SetPen(Pen(*wxBLACK));
     // Outlines only: a printer's device may start with a black brush.
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const int strip = LabelStrip(dc, 2 * labelWidth);
     for (int k = 0; k < kPanes; ++k) {
         if (!frames[k].IsEmpty()) {
             dc.DrawRectangle(frames[k]);
         }
-        plotBox[k] = PlotArea(frames[k], LabelStrip(dc, k, 2 * labelWidth), 2 * labelWidth);
+        plotBox[k] = PlotArea(frames[k], strip, 2 * labelWidth);
     }
     dc.SetPen(Pen(kAxisGrey));
     for (const wxRect& area : plotBox) {

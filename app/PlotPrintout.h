@@ -66,7 +66,7 @@ class PlotPrintout : public wxPrintout {
     void PrintRows(wxDC& dc, int first, int last, int x, int y);
     void LayoutBoxes(int top);
     wxPen Pen(const wxColour& colour, int width = 1) const;
-    int LabelStrip(wxDC& dc, int index, int strip) const;
+    int LabelStrip(wxDC& dc, int strip) const;
     void DrawFrames(wxDC& dc, int labelWidth);
     void PrintYAxis(wxDC& dc, int index);
     void PrintXAxis(wxDC& dc, int index);

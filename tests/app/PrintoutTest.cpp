@@ -228,6 +228,31 @@ std::vector<std::pair<float, wxString>> ShownYLabels(int box, int db) {
     return labels;
 }
 
+// The first columns of the runs of neighbouring device columns down which a
+// grey line runs through the whole area (the y axis line and the time grid
+// lines); a flat curve crosses such a column in a few rows only.
+std::vector<int> GreyColumns(const PrinterPage& sheet, const wxRect& area) {
+    const wxImage& image = sheet.image;
+    const int top = static_cast<int>(std::ceil(sheet.Y(area.y))) + 1;
+    const int bottom = static_cast<int>(sheet.Y(area.y + area.height - 1)) - 1;
+    const int right = std::min(static_cast<int>(sheet.X(area.GetRight())), image.GetWidth() - 1);
+    std::vector<int> columns;
+    bool inRun = false;
+    for (int x = std::max(0, static_cast<int>(sheet.X(area.x)) - 2); x <= right; ++x) {
+        int grey = 0;
+        for (int y = top; y <= bottom; ++y) {
+            const int red = image.GetRed(x, y);
+            grey += red < 200 && red == image.GetGreen(x, y) && red == image.GetBlue(x, y);
+        }
+        const bool line = grey * 10 >= (bottom - top + 1) * 9;
+        if (line && !inRun) {
+            columns.push_back(x);
+        }
+        inRun = line;
+    }
+    return columns;
+}
+
 }  // namespace
 
 class PrintoutTest : public DisplayTest {
@@ -270,6 +295,15 @@ class PrintoutTest : public DisplayTest {
     void Tool(int id) {
         Command(wxEVT_TOOL, id);
         PumpFor(20);
+    }
+
+    // The level panes' range and labels, as the scale choice sets them.
+    void SetScale(int db) {
+        page->scaleRangeDb = db;
+        page->SetYAxisLabels();
+        for (MyPlotFrame* pane : {page->plot1, page->plot2}) {
+            pane->SetAxisRangeFloat(1, -db, 0, false);
+        }
     }
 
     std::unique_ptr<PlotPrintout> printout;
@@ -754,11 +788,7 @@ TEST_F(PrintoutTest, CurvesLongerThanTheFirstReadOnlyItsPoints) {
 TEST_F(PrintoutTest, NothingOfAPaneLeavesItsFrame) {
     // Labels of 144 dB are the widest; the last x label stands at the right
     // edge of the area.
-    page->scaleRangeDb = 144;
-    page->SetYAxisLabels();
-    for (MyPlotFrame* pane : {page->plot1, page->plot2}) {
-        pane->SetAxisRangeFloat(1, -144, 0, false);
-    }
+    SetScale(144);
     ShowStereo();
     const std::vector<SvgShape> shapes = Svg();
     const std::vector<wxRect> frames = Frames(shapes);
@@ -834,12 +864,9 @@ TEST_F(PrintoutTest, YLabelsSetTheWidthOfTheirStripAndStayWhole) {
     };
     for (const Case c : {Case{64, false}, Case{144, true}, Case{192, true}}) {
         SCOPED_TRACE(c.db);
-        page->scaleRangeDb = c.db;
-        page->SetYAxisLabels();
-        for (MyPlotFrame* pane : {page->plot1, page->plot2}) {
-            pane->SetAxisRangeFloat(1, -c.db, 0, false);
-        }
-        // The layout's strip and gap, and labels right-aligned before the gap.
+        SetScale(c.db);
+        // The layout's strip and gap, and labels right-aligned before the gap;
+        // the widest label sets the strip of all three boxes.
         const std::vector<SvgShape> shapes = Svg();
         int a = Extent(LabelFont(), "-").x;
         const int strip = 2 * Extent(LabelFont(), "-1.0").x;
@@ -847,11 +874,13 @@ TEST_F(PrintoutTest, YLabelsSetTheWidthOfTheirStripAndStayWhole) {
             SCOPED_TRACE(k);
             const wxRect& frame = printout->frames[k];
             const wxRect& box = printout->plotBox[k];
-            if (c.wider && k < 2) {
+            if (c.wider) {
                 EXPECT_GT(box.x - frame.x, strip);
             } else {
                 EXPECT_EQ(box.x - frame.x, strip);
             }
+            EXPECT_EQ(box.x, printout->plotBox[0].x);
+            EXPECT_EQ(box.width, printout->plotBox[0].width);
             EXPECT_EQ(box.GetRight(), frame.GetRight()) << "the area shrinks";
             for (const auto& label : ShownYLabels(k, c.db)) {
                 const SvgShape* text = nullptr;
@@ -888,6 +917,47 @@ TEST_F(PrintoutTest, YLabelsSetTheWidthOfTheirStripAndStayWhole) {
                 EXPECT_LT(ink.second, 50 + box.x - 2 * a) << "clear of the gap";
                 EXPECT_NEAR(ink.second - ink.first + 1, InkWidth(label.second), 1) << "whole";
             }
+        }
+    }
+}
+
+TEST_F(PrintoutTest, BoxesShareTheirLeftEdgeAndTimeColumnsAtEveryScale) {
+    for (const int db : {64, 144, 192}) {
+        SCOPED_TRACE(db);
+        SetScale(db);
+        // Flat curves: nothing but the grid runs down a box once the maxima's
+        // markers (on the first block's grid line) are gone.
+        ASSERT_EQ(Show(StereoFile()), 0);
+        page->plot1->xModel.markers.Clear();
+        // The same time labels at the same places under each box.
+        const std::vector<SvgShape> shapes = Svg();
+        std::vector<std::pair<wxString, int>> labels[3];
+        for (int k = 0; k < 3; ++k) {
+            const wxRect& box = printout->plotBox[k];
+            const wxRect strip(printout->frames[k].x, box.GetBottom(), printout->frames[k].width,
+                               printout->lineHeight);
+            for (const SvgShape& s : Of(shapes, SvgShape::kText)) {
+                if (Inside(strip, s.rect.GetTopLeft())) {
+                    labels[k].emplace_back(s.text, s.rect.x);
+                }
+            }
+        }
+        ASSERT_GE(labels[0].size(), 2u);
+        EXPECT_EQ(labels[1], labels[0]);
+        EXPECT_EQ(labels[2], labels[0]);
+        // On printer pages the y axis line and every time grid line in the
+        // same device column in each box.
+        for (const int dpi : {150, 300}) {
+            SCOPED_TRACE(dpi);
+            const PrinterPage sheet = RenderPrinterPage(*printout, dpi);
+            std::vector<int> columns[3];
+            for (int k = 0; k < 3; ++k) {
+                columns[k] = GreyColumns(sheet, printout->plotBox[k]);
+            }
+            ASSERT_GE(columns[0].size(), 3u);
+            EXPECT_NEAR(columns[0][0], sheet.X(printout->plotBox[0].x), 2) << "the y axis line";
+            EXPECT_EQ(columns[1], columns[0]);
+            EXPECT_EQ(columns[2], columns[0]);
         }
     }
 }
