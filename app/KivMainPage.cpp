@@ -235,7 +235,8 @@ void KivMainPage::CreateFileRow(wxSizer* parent) {
     fileText = new wxTextCtrl(this, ID_FILE_TEXT, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                               wxTE_READONLY);
     fileText->SetBackgroundColour(wxColour(255, 255, 220));
-    row->Add(fileText, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
+    // In a grid sizer an alignment would take back wxEXPAND's height.
+    row->Add(fileText, 0, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 5);
     auto* browse =
         new wxButton(this, ID_BROWSE, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     browse->SetDefault();
@@ -249,7 +250,7 @@ void KivMainPage::CreateTransportRow(wxSizer* parent) {
     row->AddGrowableCol(3);
     parent->Add(row, 0, wxEXPAND | wxALL, 0);
     const int labelFlags = wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT;
-    const int choiceFlags = wxEXPAND | wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM;
+    const int choiceFlags = wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM;
     row->Add(new wxStaticText(this, wxID_STATIC, _("Host:")), 0, labelFlags, 5);
     hostChoice = new wxChoice(this, ID_HOST_CHOICE);
     row->Add(hostChoice, 0, choiceFlags, 5);
@@ -387,7 +388,8 @@ void KivMainPage::CreatePlots(wxSizer* parent) {
     for (int i = 0; i < 3; ++i) {
         *panes[i] = new MyPlotFrame(this, ids[i], wxDefaultPosition, wxSize(300, 150),
                                     wxBORDER_SUNKEN | wxWANTS_CHARS);
-        plotSizer->Add(*panes[i], 0, wxFIXED_MINSIZE | wxEXPAND | wxALIGN_CENTER_VERTICAL, 3);
+        // Each pane fills its growable row, so the panes share the height.
+        plotSizer->Add(*panes[i], 0, wxFIXED_MINSIZE | wxEXPAND, 3);
         plotSizer->AddGrowableRow(i);
     }
     plotSizer->AddGrowableCol(0);

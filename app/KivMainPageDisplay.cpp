@@ -2,8 +2,6 @@
 // panes' axes and curves, and what follows their scrolling and playback.
 #include "KivMainPage.h"
 
-#include <wx/msgdlg.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "KivApp.h"
 #include "KivMainPageConstants.h"
 #include "LoudnessSmoothing.h"
+#include "MessageBox.h"
 #include "MyPlotFrame.h"
 #include "PlotView.h"
 #include "TimeText.h"
@@ -163,7 +162,7 @@ void KivMainPage::ForgetResults() {
 }
 
 void KivMainPage::ShowError(const wxString& format, const wxString& path) {
-    wxMessageBox(wxString::Format(format, path), GetTitle(), wxOK | wxICON_ERROR);
+    ShowMessageBox(wxString::Format(format, path), GetTitle(), wxOK | wxICON_ERROR);
 }
 
 int KivMainPage::CompareAndDisplay(const wxString& path) {

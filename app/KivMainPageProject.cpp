@@ -3,9 +3,9 @@
 #include "KivMainPage.h"
 
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 
 #include "KivApp.h"
+#include "MessageBox.h"
 #include "ProjectFile.h"
 #include "SettingsKeys.h"
 
@@ -30,8 +30,9 @@ bool KivMainPage::SaveProject(const wxString& path) {
                                      shownValues.averagingSec};
     wxString reason;
     if (!ProjectFile::Save(path, values, mainParser, reason)) {
-        wxMessageBox(wxString::Format("The project could not be saved as\n%s\n\n%s.", path, reason),
-                     _("Error"), wxOK | wxICON_ERROR | wxCENTRE);
+        ShowMessageBox(
+            wxString::Format("The project could not be saved as\n%s\n\n%s.", path, reason),
+            _("Error"), wxOK | wxICON_ERROR | wxCENTRE);
         return false;
     }
     projectName = path;
@@ -47,10 +48,10 @@ bool KivMainPage::LoadProject(const wxString& path) {
         case ProjectFile::kNotProject:
             return false;
         case ProjectFile::kWrongMarker:
-            wxMessageBox("This is not a valid KIV file!", "Message", wxOK | wxCENTRE);
+            ShowMessageBox("This is not a valid KIV file!", "Message", wxOK | wxCENTRE);
             return false;
         case ProjectFile::kDamaged:
-            wxMessageBox(
+            ShowMessageBox(
                 wxString::Format("The project file\n%s\nis damaged and was not loaded.", path),
                 _("Error"), wxOK | wxICON_ERROR | wxCENTRE);
             return false;

@@ -3,7 +3,6 @@
 #include "KivMainPage.h"
 
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
 
 #include "AskDownloadDlg.h"
 #include "FileChooser.h"
@@ -12,6 +11,7 @@
 #include "Images.h"
 #include "KivApp.h"
 #include "KorvantVersion.h"
+#include "MessageBox.h"
 #include "UpdateAddress.h"
 #include "UpdateChecker.h"
 #include "UpdateSettings.h"
@@ -68,8 +68,8 @@ void KivMainPage::OnUpdateCheckResult(wxNotifyEvent& event) {
         return;
     }
     if (updateChecker->connectionFailed) {
-        wxMessageBox("Could not connect to server!\nPlease check your internet connection.",
-                     "Connection Error", wxOK | wxICON_ERROR, this);
+        ShowMessageBox("Could not connect to server!\nPlease check your internet connection.",
+                       "Connection Error", wxOK | wxICON_ERROR, this);
     }
     if (!updateChecker->newVersion.empty()) {
         AskDownloadDlg ask(this, AskDownloadDlg::ID_ASKDOWNLOADDLG, _("Online Update"),
@@ -83,7 +83,7 @@ void KivMainPage::OnUpdateCheckResult(wxNotifyEvent& event) {
             DownloadUpdate();
         }
     } else if (event.GetInt() == 1) {
-        wxMessageBox("No update available!", "Message", wxOK | wxCENTRE);
+        ShowMessageBox("No update available!", "Message", wxOK | wxCENTRE);
     }
     // Posting this event was the worker's last action.
     updateChecker->GetThread()->Wait();

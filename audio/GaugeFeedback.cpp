@@ -1,8 +1,8 @@
 #include "GaugeFeedback.h"
+#include "MessageBox.h"
 
 #include <wx/app.h>
 #include <wx/gauge.h>
-#include <wx/msgdlg.h>
 
 #include <algorithm>
 
@@ -31,8 +31,8 @@ void GaugeFeedback::Finish() {
 
 void GaugeFeedback::RefuseChannels() {
     refused = true;
-    wxMessageBox("File has to many channels!\nMax = 2 channels", "Load audio file",
-                 wxOK | wxCENTRE);
+    ShowMessageBox("File has to many channels!\nMax = 2 channels", "Load audio file",
+                   wxOK | wxCENTRE);
 }
 
 void GaugeFeedback::Yield() {

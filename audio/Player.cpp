@@ -2,12 +2,12 @@
 
 #include <wx/choice.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 #include <wx/window.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "MessageBox.h"
 #include "PlayerEventRelay.h"
 #include "wxAudioPortEvent.h"
 
@@ -326,5 +326,5 @@ int Player::InputCallback(const void* input, void*, unsigned long frames,
 }
 
 void Player::ShowError(const wxString& message) const {
-    wxMessageBox(message, _("Error"), wxOK | wxICON_ERROR, target);
+    ShowMessageBox(message, _("Error"), wxOK | wxICON_ERROR, target);
 }

@@ -7,7 +7,6 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -22,6 +21,7 @@
 
 #include "CryptField.h"
 #include "HttpGet.h"
+#include "MessageBox.h"
 #include "UpdateAddress.h"
 #include "UpdateInfo.h"
 
@@ -138,7 +138,8 @@ void UpdaterDlg::CreateControls() {
                  wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
     fileText = new wxTextCtrl(panel, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                               wxTE_READONLY, wxDefaultValidator, "text");
-    fileRow->Add(fileText, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
+    // In a grid sizer an alignment would take back wxEXPAND's height.
+    fileRow->Add(fileText, 0, wxEXPAND | wxALL, kBorder);
 
     auto* sizeRow = new wxFlexGridSizer(5);
     sizer->Add(sizeRow, 0, wxEXPAND);
@@ -173,8 +174,7 @@ void UpdaterDlg::CreateControls() {
                    wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, kBorder);
     targetText = new wxTextCtrl(panel, ID_TARGET, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxTE_READONLY, wxDefaultValidator, "text");
-    targetRow->Add(targetText, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM,
-                   kBorder);
+    targetRow->Add(targetText, 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, kBorder);
 
     sizer->Add(new wxStaticLine(panel, wxID_STATIC), 0, wxEXPAND | wxALL, kBorder);
     sizer->Add(new wxButton(panel, wxID_CANCEL, _("Cancel")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL,
@@ -229,9 +229,9 @@ void UpdaterDlg::StartDownload(wxInitDialogEvent&) {
     TransferDataToWindow();
     const InfoOutcome info = FetchUpdateInfo(infoFileName);
     if (info != infoRead) {
-        wxMessageBox(info == infoNotFetched ? "Could not connect to server"
-                                            : "Could not read the update information",
-                     "Error", wxOK | wxCENTRE, this);
+        ShowMessageBox(info == infoNotFetched ? "Could not connect to server"
+                                              : "Could not read the update information",
+                       "Error", wxOK | wxCENTRE, this);
         Dismiss();
         return;
     }
@@ -264,8 +264,8 @@ bool UpdaterDlg::MayWriteTarget() {
     if (!wxFileName::Exists(targetPath)) {
         return true;
     }
-    replaceTarget = wxMessageBox(wxString::Format("%s\nalready exists. Replace it?", targetPath),
-                                 GetTitle(), wxYES_NO | wxICON_QUESTION, this) == wxYES;
+    replaceTarget = ShowMessageBox(wxString::Format("%s\nalready exists. Replace it?", targetPath),
+                                   GetTitle(), wxYES_NO | wxICON_QUESTION, this) == wxYES;
     return replaceTarget;
 }
 
@@ -378,8 +378,8 @@ void UpdaterDlg::OnDownloadFinished(wxNotifyEvent&) {
     }
     ShowKb(downloadedLabel, downloadedBytes);
     gauge->SetValue(gauge->GetRange());
-    wxMessageBox(wxString::Format("Your file has been saved to:\n%s", targetPath), "Message",
-                 wxOK | wxCENTRE, this);
+    ShowMessageBox(wxString::Format("Your file has been saved to:\n%s", targetPath), "Message",
+                   wxOK | wxCENTRE, this);
     Dismiss();
 }
 
@@ -392,7 +392,7 @@ void UpdaterDlg::OnDownloadFailed(wxNotifyEvent&) {
 }
 
 void UpdaterDlg::ShowDownloadError() {
-    wxMessageBox("Could not download file.", "Error", wxOK | wxICON_ERROR, this);
+    ShowMessageBox("Could not download file.", "Error", wxOK | wxICON_ERROR, this);
     Dismiss();
 }
 
@@ -402,7 +402,7 @@ void UpdaterDlg::OnCancel(wxCommandEvent&) {
     }
     wxThread* worker = GetThread();
     if (worker && worker->IsRunning()) {
-        if (wxMessageBox("Abort download?", GetTitle(), wxYES_NO | wxICON_QUESTION, this) !=
+        if (ShowMessageBox("Abort download?", GetTitle(), wxYES_NO | wxICON_QUESTION, this) !=
                 wxYES ||
             closing) {
             return;

@@ -2,6 +2,7 @@
 // on this program's own X server) while the main window runs modally, as it
 // does for the whole run of the program: each is stacked above the main
 // window and takes real pointer input (xdotool).
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/stopwatch.h>
@@ -38,10 +39,11 @@ bool StackedAbove(unsigned long window, unsigned long main) {
     return top != order.end() && below != order.end() && top > below;
 }
 
-// A message the download window shows (a part of its text), and the button
-// that answers it.
+// A message the download window shows (a part of its text), the title of
+// its window and the button that answers it.
 struct Reply {
     const char* text;
+    const char* title;
     int answer;
 };
 
@@ -49,8 +51,10 @@ struct Reply {
 struct Seen {
     bool windowAbove = false;
     bool cancelled = false;
-    // Those stacked above the main window and the download window.
+    // Those stacked above the main window and the download window, and
+    // their titles as the window server has them.
     std::vector<wxString> messages;
+    std::vector<std::string> titles;
     bool timedOut = false;
 };
 
@@ -101,6 +105,8 @@ class UpdateStackingTest : public UpdateFixture {
                 if (StackedAbove(box, main) &&
                     (!window || StackedAbove(box, X11WindowOf(window)))) {
                     seen.messages.push_back(ShownMessageText());
+                    gdk_display_sync(gdk_display_get_default());
+                    seen.titles.push_back(X11WindowName(box));
                     lastBox = box;
                     XPointer::ClickScreen(ShownMessageButton(replies[replied++].answer));
                 }
@@ -131,6 +137,7 @@ class UpdateStackingTest : public UpdateFixture {
         for (size_t i = 0; i < seen.messages.size(); ++i) {
             EXPECT_TRUE(seen.messages[i].Contains(replies[i].text))
                 << seen.messages[i] << " in place of " << replies[i].text;
+            EXPECT_EQ(seen.titles[i], replies[i].title) << replies[i].text;
         }
         EXPECT_EQ(seen.messages.size(), replies.size()) << "a message was not above the others";
         EXPECT_TRUE(seen.windowAbove) << "the download window stayed below the main window";
@@ -144,7 +151,7 @@ class UpdateStackingTest : public UpdateFixture {
 TEST_F(UpdateStackingTest, ProgressAndTheAbortQuestion) {
     server.SetRoutes(std::string(R"({"/files/)") + kName + R"(": {"file": "files/)" + kName +
                      R"(", "chunk": 1, "delay": 0.5}})");
-    const Seen seen = Run(true, {{"Abort download?", wxID_YES}});
+    const Seen seen = Run(true, {{"Abort download?", "Online Update", wxID_YES}});
     EXPECT_TRUE(seen.cancelled);
     wxArrayString left;
     EXPECT_EQ(wxDir::GetAllFiles(folder, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 0u);
@@ -153,8 +160,8 @@ TEST_F(UpdateStackingTest, ProgressAndTheAbortQuestion) {
 TEST_F(UpdateStackingTest, TheReplaceQuestionAndTheSavedMessage) {
     const wxString target = folder + "/" + kName;
     std::ofstream(target.fn_str()) << "old";
-    Run(false,
-        {{"already exists. Replace it?", wxID_YES}, {"Your file has been saved to:", wxID_OK}});
+    Run(false, {{"already exists. Replace it?", "Online Update", wxID_YES},
+                {"Your file has been saved to:", "Message", wxID_OK}});
     EXPECT_EQ(ReadFile(target), "the new version");
 }
 
@@ -175,6 +182,6 @@ TEST_F(UpdateStackingTest, TheErrors) {
         SetUpdateSetting("updateFileHost", c.host);
         SetUpdateSetting("updateInfoKey", c.key);
         server.WriteFile("uvi/KIV.uvi", DownloadDocument("99.0", c.folderPath, kName));
-        Run(false, {{c.message, wxID_OK}});
+        Run(false, {{c.message, "Error", wxID_OK}});
     }
 }

@@ -60,7 +60,39 @@ std::vector<long> LongProperty(Display* display, Window window, const char* name
     return values;
 }
 
+// A text property of the type (UTF8_STRING, or any); empty when unset.
+std::string TextProperty(Display* display, Window window, const char* name, Atom kind) {
+    std::string text;
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, kind,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 8) {
+        text.assign(reinterpret_cast<const char*>(data), count);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return text;
+}
+
 }  // namespace
+
+std::string X11WindowName(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return std::string();
+    }
+    std::string name =
+        TextProperty(display, window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False));
+    if (name.empty()) {
+        name = TextProperty(display, window, "WM_NAME", AnyPropertyType);
+    }
+    XCloseDisplay(display);
+    return name;
+}
 
 bool X11CloseWindow(const char* title) {
     Display* display = XOpenDisplay(nullptr);

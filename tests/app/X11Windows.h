@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 // Whether a top-level window with this title is mapped.
@@ -21,6 +22,10 @@ bool X11CloseWindow(const char* title);
 // The client windows as the window manager stacks them, bottom first
 // (_NET_CLIENT_LIST_STACKING); empty without a manager.
 std::vector<unsigned long> X11StackingOrder();
+
+// The window's name as the window server has it: _NET_WM_NAME, or WM_NAME
+// when that is unset; empty when it has neither.
+std::string X11WindowName(unsigned long window);
 
 // Whether a tool tip of any program is shown (a mapped window of the type
 // _NET_WM_WINDOW_TYPE_TOOLTIP).
