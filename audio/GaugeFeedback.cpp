@@ -1,10 +1,11 @@
 #include "GaugeFeedback.h"
-#include "MessageBox.h"
 
 #include <wx/app.h>
 #include <wx/gauge.h>
 
 #include <algorithm>
+
+#include "MessageBox.h"
 
 void GaugeFeedback::Begin() {
     if (gauge != nullptr) {

@@ -6,6 +6,8 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include "X11Windows.h"
+
 namespace {
 
 GtkWidget* MessageBox() {
@@ -64,6 +66,12 @@ wxString ShownMessageText() {
     const wxString message = wxString::FromUTF8(text ? text : "");
     g_free(text);
     return message;
+}
+
+std::string ShownMessageTitle() {
+    const unsigned long box = ShownMessageBox();
+    gdk_display_sync(gdk_display_get_default());
+    return box ? X11WindowName(box) : std::string();
 }
 
 wxPoint ShownMessageButton(int answer) {

@@ -3,6 +3,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <string>
+
 class wxToolBar;
 class wxWindow;
 
@@ -22,6 +24,9 @@ bool ToolCentreIn(wxToolBar* bar, int id, wxWindow* top, wxPoint& centre);
 // wxID_NO) on the screen.
 unsigned long ShownMessageBox();
 wxString ShownMessageText();
+// Its title as the window server has it, once the server has done all that
+// GTK asked of it.
+std::string ShownMessageTitle();
 wxPoint ShownMessageButton(int answer);
 // Ends it as its close box would.
 void CloseShownMessage();

@@ -1,7 +1,6 @@
 // The titles of the main window's message boxes as the window server has
 // them (under openbox on this program's own X server): each box is shown
 // for real and read off its X window.
-#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/timer.h>
@@ -21,7 +20,6 @@
 #include "UpdateDocuments.h"
 #include "UpdateFixture.h"
 #include "WindowManager.h"
-#include "X11Windows.h"
 
 namespace {
 
@@ -49,9 +47,7 @@ class MessageCaptionTest : public UpdateFixture {
         steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             const unsigned long box = ShownMessageBox();
             if (box && box != last) {
-                // Everything GTK asked of the server has been done.
-                gdk_display_sync(gdk_display_get_default());
-                titles.push_back(X11WindowName(box));
+                titles.push_back(ShownMessageTitle());
                 last = box;
                 CloseShownMessage();
             }

@@ -2,6 +2,7 @@
 // this program's own X server): they share the height of the maximised
 // window, and a hidden pane gives its height to the shown ones.
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
@@ -29,19 +30,13 @@ class PaneLayoutTest : public DisplayTest {
         return {page->plot1->GetSize().y, page->plot2->GetSize().y, page->plot3->GetSize().y};
     }
 
-    // Once the manager has maximised the window and the window has laid
-    // itself out for its size.
+    // Once the window, its decorations included, is as large as the screen's
+    // work area (openbox puts its border just off the screen); it lays
+    // itself out as it takes the new size.
     bool Maximised() {
-        wxSize last;
+        const wxSize area = wxDisplay(page).GetClientArea().GetSize();
         return PumpUntil(
-            [&] {
-                const wxSize now = page->GetClientSize();
-                const bool same = now == last;
-                last = now;
-                PumpFor(100);
-                return page->IsMaximized() && same;
-            },
-            10000);
+            [&] { return page->IsMaximized() && page->GetScreenRect().GetSize() == area; }, 10000);
     }
 
     // The pane's tool as a click toggles it.

@@ -2,7 +2,6 @@
 // on this program's own X server) while the main window runs modally, as it
 // does for the whole run of the program: each is stacked above the main
 // window and takes real pointer input (xdotool).
-#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/stopwatch.h>
@@ -105,8 +104,7 @@ class UpdateStackingTest : public UpdateFixture {
                 if (StackedAbove(box, main) &&
                     (!window || StackedAbove(box, X11WindowOf(window)))) {
                     seen.messages.push_back(ShownMessageText());
-                    gdk_display_sync(gdk_display_get_default());
-                    seen.titles.push_back(X11WindowName(box));
+                    seen.titles.push_back(ShownMessageTitle());
                     lastBox = box;
                     XPointer::ClickScreen(ShownMessageButton(replies[replied++].answer));
                 }

@@ -40,10 +40,12 @@ Window FindWindowNamed(Display* display, Window parent, const char* title) {
     return found;
 }
 
-// The first values of a CARDINAL or WINDOW property; empty when it is unset.
-std::vector<long> LongProperty(Display* display, Window window, const char* name, Atom kind,
-                               long most = 16) {
-    std::vector<long> values;
+// The first values of a property of the kind: longs of a CARDINAL, ATOM or
+// WINDOW property, characters of a text; empty when it is unset.
+template <typename Value>
+std::vector<Value> Property(Display* display, Window window, const char* name, Atom kind,
+                            long most = 16) {
+    std::vector<Value> values;
     Atom type;
     int format;
     unsigned long count = 0, after = 0;
@@ -51,31 +53,13 @@ std::vector<long> LongProperty(Display* display, Window window, const char* name
     if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, most, False, kind,
                            &type, &format, &count, &after, &data) == Success &&
         data) {
-        const long* longs = reinterpret_cast<const long*>(data);
-        values.assign(longs, longs + count);
+        const Value* first = reinterpret_cast<const Value*>(data);
+        values.assign(first, first + count);
     }
     if (data) {
         XFree(data);
     }
     return values;
-}
-
-// A text property of the type (UTF8_STRING, or any); empty when unset.
-std::string TextProperty(Display* display, Window window, const char* name, Atom kind) {
-    std::string text;
-    Atom type;
-    int format;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, kind,
-                           &type, &format, &count, &after, &data) == Success &&
-        data && format == 8) {
-        text.assign(reinterpret_cast<const char*>(data), count);
-    }
-    if (data) {
-        XFree(data);
-    }
-    return text;
 }
 
 }  // namespace
@@ -85,10 +69,15 @@ std::string X11WindowName(unsigned long window) {
     if (!display) {
         return std::string();
     }
-    std::string name =
-        TextProperty(display, window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False));
-    if (name.empty()) {
-        name = TextProperty(display, window, "WM_NAME", AnyPropertyType);
+    const std::vector<char> wide = Property<char>(display, window, "_NET_WM_NAME",
+                                                  XInternAtom(display, "UTF8_STRING", False), 1024);
+    std::string name(wide.begin(), wide.end());
+    char* plain = nullptr;
+    if (name.empty() && XFetchName(display, window, &plain) && plain) {
+        name = plain;
+    }
+    if (plain) {
+        XFree(plain);
     }
     XCloseDisplay(display);
     return name;
@@ -197,7 +186,7 @@ bool X11WindowManagerRunning() {
         return false;
     }
     const bool running =
-        !LongProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+        !Property<long>(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
              .empty();
     XCloseDisplay(display);
     return running;
@@ -218,7 +207,7 @@ bool X11ToolTipShown() {
             XWindowAttributes attributes;
             shown = XGetWindowAttributes(display, children[i], &attributes) &&
                     attributes.map_state == IsViewable &&
-                    LongProperty(display, children[i], "_NET_WM_WINDOW_TYPE", XA_ATOM) ==
+                    Property<long>(display, children[i], "_NET_WM_WINDOW_TYPE", XA_ATOM) ==
                         std::vector<long>{tip};
         }
     }
@@ -234,8 +223,8 @@ std::vector<unsigned long> X11StackingOrder() {
     if (!display) {
         return {};
     }
-    const std::vector<long> order = LongProperty(display, DefaultRootWindow(display),
-                                                 "_NET_CLIENT_LIST_STACKING", XA_WINDOW, 1024);
+    const std::vector<long> order = Property<long>(display, DefaultRootWindow(display),
+                                                   "_NET_CLIENT_LIST_STACKING", XA_WINDOW, 1024);
     XCloseDisplay(display);
     return std::vector<unsigned long>(order.begin(), order.end());
 }
@@ -262,7 +251,7 @@ bool X11FrameRect(const char* title, int& x, int& y, int& width, int& height) {
         height = attributes.height;
         // Left, right, top, bottom: the decorations around the client area.
         const std::vector<long> extents =
-            LongProperty(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+            Property<long>(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
         if (extents.size() == 4) {
             x -= static_cast<int>(extents[0]);
             y -= static_cast<int>(extents[2]);
